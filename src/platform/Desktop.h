@@ -1,0 +1,14 @@
+#pragma once
+#include <QString>
+
+class QWidget;
+
+namespace quirlo {
+
+// Opens an address through the desktop; false when the desktop reports failure.
+bool openAddress(const QString &url);
+
+// A modal error message with one OK button.
+void errorBox(QWidget *parent, const QString &title, const QString &text);
+
+} // namespace quirlo

@@ -1,0 +1,31 @@
+#pragma once
+// The help window: shows the topics of the help file (HTML with named anchors).
+// It is a window of its own, independent of the main window.
+#include <QString>
+#include <memory>
+
+class QTextBrowser;
+
+namespace quirlo {
+
+class HelpViewer {
+public:
+    HelpViewer();
+    ~HelpViewer();
+    void setHelpFile(const QString &path);
+    const QString &helpFile() const { return file_; }
+    // Opens the file at its contents; false (with a message box) when it cannot be read.
+    bool showContents();
+    // Scrolls to the anchor named topic; opens the window first when needed.
+    bool jumpTo(const QString &topic);
+    void quit();
+    bool isOpen() const;
+    QTextBrowser *window() const { return view_.get(); }
+
+private:
+    bool ensureLoaded();
+    QString file_;
+    std::unique_ptr<QTextBrowser> view_;
+};
+
+} // namespace quirlo

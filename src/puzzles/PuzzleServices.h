@@ -1,0 +1,62 @@
+#pragma once
+// What a puzzle sees of the shell: the services it calls back, its own status
+// and clock, the random source and the bitmaps it draws with. Nothing here
+// needs a widget, so every puzzle runs against a recording fake in tests.
+#include "platform/Bitmap.h"
+#include "platform/Random.h"
+#include <cstdint>
+
+namespace quirlo {
+
+enum GameStatusValue : std::uint8_t {
+    gsShuffled = 0,  // set up and shuffled, not yet touched
+    gsRunning = 1,   // the player has moved; the clock runs
+    gsNotSetUp = 2,  // not set up in this run
+    gsSolved = 3,    // solved; the clock stands
+};
+
+enum MouseButton : int { mbLeft = 0, mbRight = 1, mbMiddle = 2 };
+
+class PuzzleServices {
+public:
+    virtual ~PuzzleServices() = default;
+
+    virtual void PlayEffect(int effect) = 0;          // 1..5
+    virtual void Delay(std::uint32_t ms) = 0;          // blocks; handles no events
+    virtual void PuzzleSolved() = 0;
+    virtual void timboxPaint() = 0;
+    virtual void OptionBtnMouseDown(int button) = 0;  // a press in the level zone
+
+    // The GameStatus and GameClock entries of the current game.
+    virtual std::uint8_t status() const = 0;
+    virtual void setStatus(std::uint8_t status) = 0;
+    virtual std::int32_t clock() const = 0;
+    virtual void addClock(std::int32_t units) = 0;
+
+    virtual RandomSource &random() = 0;
+    virtual const Bitmap &SpriteSheet() const = 0;
+    virtual Bitmap &WorkBitmap() = 0;
+    virtual Bitmap &box() = 0;                         // the 500 x 333 playing area
+};
+
+// The five operations the shell calls on the current puzzle.
+class Puzzle {
+public:
+    explicit Puzzle(PuzzleServices &shell) : shell_(shell) {}
+    virtual ~Puzzle() = default;
+
+    virtual void PuzzleSetUp() = 0;                    // shuffle; draws nothing
+    virtual void PuzzleNewShuffle() = 0;               // shuffle, then paint
+    virtual void PuzzleChangeLevel(int button) = 0;    // change level, shuffle, paint
+    virtual void PuzzlePaint() = 0;                    // full redraw of the playing area
+    virtual void PuzzleMouseDown(int x, int y, int button) = 0;
+
+    // The level the best-times list ranks by; the shell loads and saves it.
+    virtual std::int32_t level() const = 0;
+    virtual void setLevel(std::int32_t level) = 0;
+
+protected:
+    PuzzleServices &shell_;
+};
+
+} // namespace quirlo

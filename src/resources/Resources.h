@@ -1,0 +1,21 @@
+#pragma once
+// Pictures held inside the program (drawn by tools/artgen and embedded).
+#include <QIcon>
+#include <QImage>
+#include <QString>
+
+namespace quirlo {
+
+enum ResourceBitmap { rbDigitStrip = 0, rbDialogBackdrop = 1 };
+
+// Item 0: the 121 x 20 digit strip; item 1: the 320 x 200 dialog backdrop.
+QImage resourceBitmap(int item);
+QImage splashPicture();   // 200 x 150
+QIcon appIcon();
+// A toolbar picture by name ("mix", "option", "pause", "sound", "music",
+// "best", "exit", "durev", "zeduzi", "rode", "razid", "tongue", "help",
+// "info", "zintar"). Pictures with a disabled state hold both images side by
+// side, the normal one left.
+QImage buttonPicture(const QString &name);
+
+} // namespace quirlo

@@ -1,0 +1,5 @@
+#include "shell/Language.h"
+
+namespace quirlo {
+int tongue = -1;
+}
