@@ -2,6 +2,7 @@
 // An off-screen picture in 32-bit RGB with the block transfers, pen lines and
 // text the puzzles draw with. Every write reports the changed rectangle to an
 // optional hook, which is how a paint box shows each frame at once.
+#include <QFont>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -70,7 +71,6 @@ private:
 };
 
 // The font the window system would pick for a style: pixel size from points at 96 dpi.
-class QFont;
 QFont fontFor(const TextStyle &style);
 
 } // namespace quirlo

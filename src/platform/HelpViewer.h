@@ -2,6 +2,7 @@
 // The help window: shows the topics of the help file (HTML with named anchors).
 // It is a window of its own, independent of the main window.
 #include <QString>
+#include <functional>
 #include <memory>
 
 class QTextBrowser;
@@ -21,6 +22,11 @@ public:
     void quit();
     bool isOpen() const;
     QTextBrowser *window() const { return view_.get(); }
+
+    // How a help file that cannot be read is reported (title, text); an error
+    // message box unless replaced. Tests replace it so that no modal box blocks them.
+    using ErrorReporter = std::function<void(const QString &title, const QString &text)>;
+    static void setErrorReporter(ErrorReporter reporter);
 
 private:
     bool ensureLoaded();

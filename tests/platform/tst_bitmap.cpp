@@ -1,0 +1,299 @@
+#include "platform/Bitmap.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quirlo;
+
+Q_DECLARE_METATYPE(quirlo::Rop)
+
+namespace {
+
+// Every pixel different, so a shifted or mirrored copy shows.
+Bitmap patterned(int w, int h, QRgb base)
+{
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, base ^ (QRgb(x) << 16 | QRgb(y) << 8 | QRgb(x * 7 + y * 13)));
+    return b;
+}
+
+QRgb combine(Rop rop, QRgb d, QRgb s)
+{
+    switch (rop) {
+    case Rop::Copy: return s | 0xff000000;
+    case Rop::And: return (d & s) | 0xff000000;
+    case Rop::Or: return d | s | 0xff000000;
+    }
+    return 0;
+}
+
+QString pixelsOf(const Bitmap &b, QRgb ink)
+{
+    QStringList out;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) == ink)
+                out << QStringLiteral("%1,%2").arg(x).arg(y);
+    return out.join(u' ');
+}
+
+QRect inkBox(const Bitmap &b, QRgb ground)
+{
+    QRect box;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) != ground)
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+} // namespace
+
+class TstBitmap : public QObject {
+    Q_OBJECT
+private slots:
+    void transfer_data();
+    void transfer();
+    void spriteCompose();
+    void line_data();
+    void line();
+    void loadBmpFails_data();
+    void loadBmpFails();
+    void loadBmpReadsPicture();
+    void fontSize_data();
+    void fontSize();
+    void textCentred();
+};
+
+void TstBitmap::transfer_data()
+{
+    QTest::addColumn<Rop>("rop");
+    QTest::addColumn<QSize>("srcSize");
+    QTest::addColumn<bool>("self");
+    QTest::addColumn<QRect>("region"); // destination x, y and w, h
+    QTest::addColumn<QPoint>("from");  // sx, sy
+
+    const QSize s(5, 4);
+    QTest::newRow("copy inside") << Rop::Copy << s << false << QRect(1, 1, 3, 2) << QPoint(1, 1);
+    QTest::newRow("source partly outside") << Rop::Copy << s << false << QRect(0, 0, 6, 6) << QPoint(3, 2);
+    QTest::newRow("destination partly outside") << Rop::Copy << s << false << QRect(6, 4, 5, 4) << QPoint(0, 0);
+    QTest::newRow("negative destination") << Rop::Copy << s << false << QRect(-2, -1, 5, 4) << QPoint(0, 0);
+    QTest::newRow("negative source") << Rop::Copy << s << false << QRect(2, 1, 5, 4) << QPoint(-2, -3);
+    QTest::newRow("source smaller than region") << Rop::Copy << QSize(2, 2) << false << QRect(1, 1, 7, 5) << QPoint(0, 0);
+    QTest::newRow("both sides clipped") << Rop::Copy << s << false << QRect(-1, 3, 9, 9) << QPoint(-2, 1);
+    QTest::newRow("nothing overlaps") << Rop::Copy << s << false << QRect(0, 0, 3, 3) << QPoint(5, 0);
+    QTest::newRow("empty region") << Rop::Copy << s << false << QRect(0, 0, 0, 3) << QPoint(0, 0);
+    QTest::newRow("and clipped") << Rop::And << s << false << QRect(5, -1, 4, 4) << QPoint(1, 0);
+    QTest::newRow("or clipped") << Rop::Or << s << false << QRect(-1, 4, 4, 4) << QPoint(0, 1);
+    QTest::newRow("self apart") << Rop::Copy << QSize() << true << QRect(5, 3, 3, 3) << QPoint(0, 0);
+    QTest::newRow("self overlap right") << Rop::Copy << QSize() << true << QRect(2, 1, 5, 4) << QPoint(0, 0);
+    QTest::newRow("self overlap left") << Rop::Copy << QSize() << true << QRect(0, 0, 5, 4) << QPoint(2, 1);
+    QTest::newRow("self or clipped") << Rop::Or << QSize() << true << QRect(4, 2, 9, 9) << QPoint(0, 0);
+}
+
+// Checked pixel by pixel against the definition: a destination pixel changes
+// only when it lies in the region and its source pixel lies in the source.
+void TstBitmap::transfer()
+{
+    QFETCH(Rop, rop);
+    QFETCH(QSize, srcSize);
+    QFETCH(bool, self);
+    QFETCH(QRect, region);
+    QFETCH(QPoint, from);
+
+    Bitmap dst = patterned(8, 6, 0xff3c96a5);
+    Bitmap other = patterned(qMax(srcSize.width(), 1), qMax(srcSize.height(), 1), 0xffc3695a);
+    const Bitmap before = dst;
+    const Bitmap &src = self ? before : other;
+
+    QList<QRect> reported;
+    dst.setChangeHook([&](const QRect &r) { reported << r; });
+    dst.transfer(region.x(), region.y(), region.width(), region.height(), self ? dst : other, from.x(), from.y(), rop);
+
+    QRect changed;
+    for (int y = 0; y < dst.height(); ++y) {
+        for (int x = 0; x < dst.width(); ++x) {
+            const int sx = x - region.x() + from.x();
+            const int sy = y - region.y() + from.y();
+            QRgb want = before.pixel(x, y);
+            if (region.contains(x, y) && src.rect().contains(sx, sy)) {
+                want = combine(rop, want, src.pixel(sx, sy));
+                changed |= QRect(x, y, 1, 1);
+            }
+            QVERIFY2(dst.pixel(x, y) == want,
+                     qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                    .arg(x).arg(y).arg(dst.pixel(x, y), 8, 16).arg(want, 8, 16)));
+        }
+    }
+    if (changed.isEmpty()) {
+        QVERIFY(reported.isEmpty());
+    } else {
+        QCOMPARE(reported.size(), 1);
+        QCOMPARE(reported.first(), changed);
+    }
+}
+
+// The way the puzzles put a sprite on a background: AND the mask, OR the picture.
+void TstBitmap::spriteCompose()
+{
+    Bitmap work(3, 1);
+    work.fill(work.rect(), 0x00123456);
+    Bitmap mask(3, 1);
+    mask.setPixel(0, 0, 0xffffffff); // outside the sprite
+    mask.setPixel(1, 0, 0xff000000); // covered
+    mask.setPixel(2, 0, 0xffffffff);
+    Bitmap sprite(3, 1);
+    sprite.setPixel(1, 0, 0x00ff8000);
+
+    work.transfer(0, 0, 3, 1, mask, 0, 0, Rop::And);
+    work.transfer(0, 0, 3, 1, sprite, 0, 0, Rop::Or);
+    QCOMPARE(work.pixel(0, 0), QRgb(0xff123456));
+    QCOMPARE(work.pixel(1, 0), QRgb(0xffff8000));
+    QCOMPARE(work.pixel(2, 0), QRgb(0xff123456));
+    QCOMPARE(work.pixel(3, 0), QRgb(0)); // outside
+}
+
+void TstBitmap::line_data()
+{
+    QTest::addColumn<QLine>("segment");
+    QTest::addColumn<QString>("pixels"); // in row order
+
+    QTest::newRow("horizontal") << QLine(1, 2, 5, 2) << "1,2 2,2 3,2 4,2";
+    QTest::newRow("horizontal backwards") << QLine(5, 2, 1, 2) << "2,2 3,2 4,2 5,2";
+    QTest::newRow("vertical") << QLine(3, 1, 3, 4) << "3,1 3,2 3,3";
+    QTest::newRow("vertical upwards") << QLine(3, 4, 3, 1) << "3,2 3,3 3,4";
+    QTest::newRow("diagonal") << QLine(1, 1, 4, 4) << "1,1 2,2 3,3";
+    QTest::newRow("anti-diagonal") << QLine(5, 0, 2, 3) << "5,0 4,1 3,2";
+    QTest::newRow("steep") << QLine(0, 0, 2, 5) << "0,0 0,1 1,2 1,3 2,4";
+    QTest::newRow("shallow") << QLine(0, 0, 5, 2) << "0,0 1,0 2,1 3,1 4,2";
+    QTest::newRow("shallow backwards") << QLine(5, 2, 0, 0) << "1,0 2,1 3,1 4,2 5,2";
+    QTest::newRow("single step") << QLine(2, 2, 3, 2) << "2,2";
+    QTest::newRow("zero length") << QLine(2, 2, 2, 2) << "";
+    QTest::newRow("partly outside") << QLine(-3, 1, 3, 1) << "0,1 1,1 2,1";
+    QTest::newRow("outside") << QLine(-5, -1, 5, -1) << "";
+}
+
+void TstBitmap::line()
+{
+    QFETCH(QLine, segment);
+    QFETCH(QString, pixels);
+    Bitmap b(8, 8);
+    int calls = 0;
+    b.setChangeHook([&](const QRect &) { ++calls; });
+    b.line(segment.x1(), segment.y1(), segment.x2(), segment.y2(), 0xffffffff);
+    QCOMPARE(pixelsOf(b, 0xffffffff), pixels);
+    QCOMPARE(calls, pixels.isEmpty() ? 0 : 1);
+}
+
+void TstBitmap::loadBmpFails_data()
+{
+    QTest::addColumn<QByteArray>("content"); // null: no file at all
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("garbage") << QByteArray("this is no picture\x01\x02\xff", 21);
+    QTest::newRow("cut header") << QByteArray("BM\x36\x00\x00\x00\x00\x00", 8);
+}
+
+void TstBitmap::loadBmpFails()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b1.bmp"));
+    if (!content.isNull()) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    Bitmap b(4, 3);
+    b.setPixel(1, 1, 0xff00ff00);
+    QString error;
+    QVERIFY(!b.loadBmp(path, &error));
+    QVERIFY2(error.contains(QStringLiteral("b1.bmp")), qPrintable(error));
+    QCOMPARE(b.width(), 4);
+    QCOMPARE(b.pixel(1, 1), QRgb(0xff00ff00));
+    QVERIFY(!b.loadBmp(path)); // no error text wanted
+}
+
+void TstBitmap::loadBmpReadsPicture()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b2.bmp"));
+    QImage img(3, 2, QImage::Format_RGB888);
+    img.fill(Qt::white);
+    img.setPixel(0, 0, qRgb(255, 0, 0));
+    img.setPixel(2, 1, qRgb(1, 2, 3));
+    QVERIFY(img.save(path, "BMP"));
+
+    Bitmap b;
+    int calls = 0;
+    b.setChangeHook([&](const QRect &) { ++calls; });
+    QString error;
+    QVERIFY2(b.loadBmp(path, &error), qPrintable(error));
+    QCOMPARE(b.image().format(), QImage::Format_RGB32);
+    QCOMPARE(b.rect(), QRect(0, 0, 3, 2));
+    QCOMPARE(b.pixel(0, 0), QRgb(0xffff0000));
+    QCOMPARE(b.pixel(2, 1), QRgb(0xff010203));
+    QCOMPARE(b.pixel(1, 0), QRgb(0xffffffff));
+    QCOMPARE(calls, 1);
+}
+
+void TstBitmap::fontSize_data()
+{
+    QTest::addColumn<int>("pointSize");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("14 pt") << 14 << 0 << 19;
+    QTest::newRow("10 pt") << 10 << 0 << 13;
+    QTest::newRow("8 pt") << 8 << 0 << 11;
+    QTest::newRow("pixel height wins") << 14 << 25 << 25;
+}
+
+void TstBitmap::fontSize()
+{
+    QFETCH(int, pointSize);
+    QFETCH(int, pixelHeight);
+    QFETCH(int, pixels);
+    TextStyle st;
+    st.pointSize = pointSize;
+    st.pixelHeight = pixelHeight;
+    st.bold = true;
+    const QFont f = fontFor(st);
+    QCOMPARE(f.pixelSize(), pixels);
+    QVERIFY(f.bold());
+    QCOMPARE(f.family(), QStringLiteral("Arial"));
+}
+
+void TstBitmap::textCentred()
+{
+    const QRgb ground = 0xff808080;
+    Bitmap b(200, 80);
+    b.fill(b.rect(), ground);
+    TextStyle st;
+    st.pointSize = 14;
+    st.bold = true;
+    st.color = 0xff0000ff;
+    QRect reported;
+    int calls = 0;
+    b.setChangeHook([&](const QRect &r) { reported = r; ++calls; });
+
+    const int cx = 100, y = 20;
+    b.textOutCentered(cx, y, QStringLiteral("Quirlo 42"), st);
+    const QRect ink = inkBox(b, ground);
+    QVERIFY(!ink.isEmpty());
+    const double middle = (ink.left() + ink.right() + 1) / 2.0;
+    QVERIFY2(qAbs(middle - cx) <= 2.0, qPrintable(QStringLiteral("ink centred on %1").arg(middle)));
+    QVERIFY(ink.top() >= y);
+    QVERIFY(ink.bottom() < y + b.textHeight(st));
+    QVERIFY(qAbs(ink.width() - b.textWidth(QStringLiteral("Quirlo 42"), st)) <= 3);
+    QCOMPARE(calls, 1);
+    QVERIFY(reported.contains(ink));
+    // No background box: the top row of the text cell holds no ink here.
+    QVERIFY(ink.top() > y);
+    QCOMPARE(b.pixel(ink.left() + 1, y), ground);
+}
+
+QTEST_MAIN(TstBitmap)
+#include "tst_bitmap.moc"
