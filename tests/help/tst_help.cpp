@@ -1,0 +1,213 @@
+// The help file as shipped, and the help window that shows it.
+#include "platform/HelpViewer.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QScrollBar>
+#include <QStandardPaths>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextBrowser>
+#include <QtTest>
+
+using quirlo::HelpViewer;
+
+namespace {
+
+QString dataDir()
+{
+    const QByteArray dir = qgetenv("QUIRLO_DATA_DIR");
+    return dir.isEmpty() ? QString() : QString::fromLocal8Bit(dir);
+}
+
+QString helpPath() { return dataDir() + QStringLiteral("/QRLO.HLP"); }
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Top of the anchor in document coordinates, or -1 when the document has no such anchor.
+qreal anchorTop(QTextDocument *doc, const QString &name)
+{
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // An empty anchor before a heading ends up on the block itself.
+        bool here = b.charFormat().anchorNames().contains(name);
+        for (auto it = b.begin(); !here && !it.atEnd(); ++it)
+            here = it.fragment().charFormat().anchorNames().contains(name);
+        if (here)
+            return doc->documentLayout()->blockBoundingRect(b).top();
+    }
+    return -1;
+}
+
+} // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+
+    QStringList errors_;
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY2(!dataDir().isEmpty(), "QUIRLO_DATA_DIR is not set");
+        HelpViewer::setErrorReporter([this](const QString &, const QString &text) { errors_ << text; });
+    }
+    void init() { errors_.clear(); }
+
+    void fileHasBothTopicsAndEveryPuzzle_data()
+    {
+        QTest::addColumn<QString>("puzzle");
+        for (const char *p : {"DUREV", "ZEDUZI", "RODE", "RAZID"})
+            QTest::newRow(p) << QString::fromLatin1(p);
+    }
+    void fileHasBothTopicsAndEveryPuzzle()
+    {
+        QFETCH(QString, puzzle);
+        const QByteArray bytes = readAll(helpPath());
+        QVERIFY2(!bytes.isEmpty(), qPrintable(helpPath()));
+        QStringDecoder utf8(QStringDecoder::Utf8);
+        const QString html = utf8(bytes);
+        QVERIFY2(!utf8.hasError(), "the help file is not valid UTF-8");
+
+        const qsizetype german = html.indexOf(QLatin1String("name=\"Das_Spiel\""));
+        const qsizetype english = html.indexOf(QLatin1String("name=\"The_game\""));
+        QVERIFY(german >= 0);
+        QVERIFY(english >= 0);
+        QVERIFY(html.mid(german, english - german).contains(QString::fromUtf8("ä")));
+
+        // Each puzzle has a section in the German and one in the English part,
+        // headed by its name.
+        const QRegularExpression de(QStringLiteral("name=\"de_%1\"></a>\\s*<h2[^>]*>%1</h2>").arg(puzzle));
+        const QRegularExpression en(QStringLiteral("name=\"en_%1\"></a>\\s*<h2[^>]*>%1</h2>").arg(puzzle));
+        const qsizetype atDe = html.indexOf(de);
+        const qsizetype atEn = html.indexOf(en);
+        QVERIFY2(atDe > german && atDe < english, "German section missing or outside the German part");
+        QVERIFY2(atEn > english, "English section missing or outside the English part");
+    }
+
+    void fileMatchesItsSources()
+    {
+        const QString bash = QStandardPaths::findExecutable(QStringLiteral("bash"));
+        if (bash.isEmpty())
+            QSKIP("bash is not available");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString out = tmp.filePath(QStringLiteral("QRLO.HLP"));
+        const QString script = QDir(dataDir()).filePath(QStringLiteral("../tools/generate-help.sh"));
+        QProcess gen;
+        gen.start(bash, {script, out});
+        QVERIFY(gen.waitForFinished(30000));
+        QVERIFY2(gen.exitCode() == 0, gen.readAllStandardError().constData());
+        QVERIFY2(readAll(out) == readAll(helpPath()),
+                 "data/QRLO.HLP is out of date: run bash tools/generate-help.sh");
+    }
+
+    void jumpToShowsTheTopic_data()
+    {
+        QTest::addColumn<QString>("topic");
+        for (const char *t : {"Das_Spiel", "The_game", "de_besttimes", "en_RAZID"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void jumpToShowsTheTopic()
+    {
+        QFETCH(QString, topic);
+        HelpViewer help;
+        help.setHelpFile(helpPath());
+        QVERIFY(help.showContents());
+        QVERIFY(help.jumpTo(topic));
+        QVERIFY(help.isOpen());
+        QVERIFY(errors_.isEmpty());
+
+        QTextBrowser *w = help.window();
+        // Independent of the main window: its own top-level, never modal.
+        QVERIFY(w->isWindow());
+        QVERIFY(!w->parentWidget());
+        QVERIFY(!w->isModal());
+
+        const qreal top = anchorTop(w->document(), topic);
+        QVERIFY2(top >= 0, "anchor not found in the shown document");
+        const int scroll = w->verticalScrollBar()->value();
+        QVERIFY2(top >= scroll && top < scroll + w->viewport()->height(),
+                 qPrintable(QStringLiteral("anchor at %1, view %2..%3")
+                                .arg(top).arg(scroll).arg(scroll + w->viewport()->height())));
+
+        QVERIFY(help.showContents());
+        QCOMPARE(w->verticalScrollBar()->value(), 0);
+        help.quit();
+        QVERIFY(!help.isOpen());
+    }
+
+    void reloadsOnlyAChangedFile()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("QRLO.HLP"));
+        QVERIFY(writeFile(path, "<p>first</p>"));
+        HelpViewer help;
+        help.setHelpFile(path);
+        QVERIFY(help.showContents());
+        QVERIFY(help.window()->toPlainText().contains(QLatin1String("first")));
+
+        // An unchanged file is not read again: what is shown stays.
+        QTextCursor(help.window()->document()).insertText(QStringLiteral("marker "));
+        QVERIFY(help.showContents());
+        QVERIFY(help.window()->toPlainText().contains(QLatin1String("marker")));
+
+        QVERIFY(writeFile(path, "<p>second version</p>"));
+        QVERIFY(help.jumpTo(QStringLiteral("The_game")));
+        QVERIFY(help.window()->toPlainText().contains(QLatin1String("second version")));
+        QVERIFY(errors_.isEmpty());
+        help.quit();
+    }
+
+    void unreadableFileIsReported_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("missing") << QStringLiteral("/nonexistent/QRLO.HLP") << QStringLiteral("QRLO.HLP");
+        QTest::newRow("a folder") << QDir::tempPath() << QDir::toNativeSeparators(QDir::tempPath());
+        QTest::newRow("not set") << QString() << QStringLiteral("QRLO.HLP");
+    }
+    void unreadableFileIsReported()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, named);
+        HelpViewer help;
+        help.setHelpFile(path);
+        QVERIFY(!help.showContents());
+        QVERIFY(!help.jumpTo(QStringLiteral("The_game")));
+        QVERIFY(!help.isOpen());
+        QCOMPARE(errors_.size(), 2);
+        QVERIFY2(errors_.first().contains(named), qPrintable(errors_.first()));
+        help.quit(); // harmless on a window that never opened
+    }
+
+    void fileThatDisappearsIsReported()
+    {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(QStringLiteral("QRLO.HLP"));
+        QVERIFY(writeFile(path, "<p><a name=\"The_game\"></a>text</p>"));
+        HelpViewer help;
+        help.setHelpFile(path);
+        QVERIFY(help.jumpTo(QStringLiteral("The_game")));
+        help.quit();
+        QVERIFY(QFile::remove(path));
+        QVERIFY(!help.showContents());
+        QCOMPARE(errors_.size(), 1);
+        QVERIFY(!help.isOpen());
+    }
+};
+
+QTEST_MAIN(HelpTest)
+#include "tst_help.moc"
