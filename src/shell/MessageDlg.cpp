@@ -1,0 +1,162 @@
+#include "shell/MessageDlg.h"
+
+#include "resources/Resources.h"
+#include "shell/Language.h"
+
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QScreen>
+
+namespace quirlo {
+
+namespace {
+
+constexpr int kButtonTop = 88;
+constexpr int kButtonHeight = 27;
+constexpr int kBackdropHeight = 200; // the backdrop picture is 320 x 200
+
+} // namespace
+
+TMessageDlg::TMessageDlg(QWidget *mainWindow, Qt::WindowFlags extraFlags, const QRect &labelRect,
+                         int charHeight, Text message, Button ok)
+    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint | extraFlags),
+      mainWindow_(mainWindow), message_(message), okCaption_(ok.caption)
+{
+    setModal(true);
+    setFixedSize(kWidth, kHeight);
+
+    const QImage backdrop = resourceBitmap(rbDialogBackdrop);
+    if (!backdrop.isNull())
+        backdrop_ = QPixmap::fromImage(backdrop);
+
+    MessageLabel = new QLabel(this);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setGeometry(labelRect);
+    MessageLabel->setAlignment(Qt::AlignCenter);
+    MessageLabel->setWordWrap(true);
+    MessageLabel->setAttribute(Qt::WA_TranslucentBackground);
+    MessageLabel->setAutoFillBackground(false);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(charHeight);
+    font.setBold(true);
+    MessageLabel->setFont(font);
+    QPalette pal = MessageLabel->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    MessageLabel->setPalette(pal);
+
+    OKBtn = makeButton(ok, "OKBtn");
+    OKBtn->setDefault(true);
+    connect(OKBtn, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TMessageDlg::addCancelButton(Button cancel)
+{
+    cancelCaption_ = cancel.caption;
+    CancelBtn = makeButton(cancel, "CancelBtn");
+    connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+// Small button pictures drawn here rather than kept as files: a green tick
+// for yes, a red cross for no, a green "play" triangle for continue.
+QIcon TMessageDlg::glyphIcon(Glyph glyph)
+{
+    constexpr int s = 16;
+    QPixmap pm(s, s);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    switch (glyph) {
+    case Glyph::Check: {
+        QPen pen(QColor(0, 140, 0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        p.setPen(pen);
+        const QPointF pts[] = {{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
+        p.drawPolyline(pts, 3);
+        break;
+    }
+    case Glyph::Cross: {
+        QPen pen(QColor(200, 0, 0), 2.6, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+        p.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+        break;
+    }
+    case Glyph::Play: {
+        QPainterPath path;
+        path.moveTo(4, 2.5);
+        path.lineTo(13.5, 8);
+        path.lineTo(4, 13.5);
+        path.closeSubpath();
+        p.setPen(QPen(QColor(0, 90, 0), 1));
+        p.setBrush(QColor(40, 170, 40));
+        p.drawPath(path);
+        break;
+    }
+    case Glyph::None:
+        return {};
+    }
+    p.end();
+    return QIcon(pm);
+}
+
+QPushButton *TMessageDlg::makeButton(const Button &b, const char *name)
+{
+    auto *btn = new QPushButton(this);
+    btn->setObjectName(QString::fromLatin1(name));
+    btn->setGeometry(b.x, kButtonTop, b.width, kButtonHeight);
+    btn->setIcon(glyphIcon(b.glyph));
+    btn->setIconSize(QSize(16, 16));
+    return btn;
+}
+
+void TMessageDlg::FormActivate()
+{
+    // Centred over the main window's outer frame, even when that puts the
+    // dialog partly off the screen.
+    QRect main;
+    if (mainWindow_)
+        main = mainWindow_->frameGeometry();
+    else if (const QScreen *screen = QGuiApplication::primaryScreen())
+        main = screen->geometry();
+    move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
+
+    MessageLabel->setText(pick(message_.de, message_.en));
+    OKBtn->setText(pick(okCaption_.de, okCaption_.en));
+    if (CancelBtn)
+        CancelBtn->setText(pick(cancelCaption_.de, cancelCaption_.en));
+    // Enter answers yes even when the previous showing left the focus on no.
+    OKBtn->setFocus(Qt::OtherFocusReason);
+}
+
+void TMessageDlg::showEvent(QShowEvent *e)
+{
+    FormActivate();
+    QDialog::showEvent(e);
+}
+
+void TMessageDlg::FormPaint(QPainter &p)
+{
+    // The picture may be missing while the art is being made: a light ground
+    // keeps the dialog readable.
+    p.fillRect(rect(), QColor(236, 232, 220));
+    if (!backdrop_.isNull())
+        p.drawPixmap(QPoint(0, 0), backdrop_, QRect(0, kBackdropHeight - height(), width(), height()));
+
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(Qt::NoBrush);
+    // Qt's outlines are one pixel larger than the rectangle; the Windows
+    // rectangle covers exactly w x h pixels.
+    p.drawRect(0, 0, kWidth - 1, kHeight - 1);
+    p.drawRect(8, 8, 233 - 1, 45 - 1);
+}
+
+void TMessageDlg::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    FormPaint(p);
+}
+
+} // namespace quirlo

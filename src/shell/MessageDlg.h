@@ -1,0 +1,68 @@
+#pragma once
+// The look shared by the four small message dialogs (pause, solved, give-up,
+// quit): a frameless 250 x 125 window over the bottom of the dialog backdrop,
+// two black outlines, a bold message and one or two buttons at y = 88.
+#include <QDialog>
+#include <QPixmap>
+#include <QRect>
+
+class QIcon;
+class QLabel;
+class QPushButton;
+
+namespace quirlo {
+
+class TMessageDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 250;
+    static constexpr int kHeight = 125;
+
+    QLabel *messageLabel() const { return MessageLabel; }
+    QPushButton *okButton() const { return OKBtn; }
+    QPushButton *cancelButton() const { return CancelBtn; } // null when there is none
+
+    // The small button pictures, drawn in code: tick (yes/OK), cross (no),
+    // play (continue).
+    enum class Glyph { None, Check, Cross, Play };
+    static QIcon glyphIcon(Glyph glyph);
+
+protected:
+    // A message as German / English text.
+    struct Text {
+        const char *de;
+        const char *en;
+    };
+    struct Button {
+        int x;
+        int width;
+        Text caption;
+        Glyph glyph;
+    };
+
+    TMessageDlg(QWidget *mainWindow, Qt::WindowFlags extraFlags, const QRect &labelRect, int charHeight,
+                Text message, Button ok);
+    // Adds the No button; it ends the dialog with Rejected, as Esc does.
+    void addCancelButton(Button cancel);
+
+    // Places the dialog over the main window and picks its texts.
+    void FormActivate();
+    void FormPaint(QPainter &p);
+
+    void showEvent(QShowEvent *e) override;
+    void paintEvent(QPaintEvent *e) override;
+
+private:
+    QPushButton *makeButton(const Button &b, const char *name);
+
+    QWidget *mainWindow_;
+    QPixmap backdrop_;
+    Text message_;
+    Text okCaption_;
+    Text cancelCaption_{};
+    QLabel *MessageLabel = nullptr;
+    QPushButton *OKBtn = nullptr;
+    QPushButton *CancelBtn = nullptr;
+};
+
+} // namespace quirlo
