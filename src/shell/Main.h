@@ -1,0 +1,133 @@
+#pragma once
+// The main window: toolbar, time display and playing area, the settings, and
+// the dialogs of a run. The play itself lives in PlayCycle.
+#include "platform/HelpViewer.h"
+#include "platform/PaintBox.h"
+#include "platform/SettingsStore.h"
+#include "shell/PlayCycle.h"
+#include "shell/Settings.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+#include <array>
+#include <memory>
+
+class QButtonGroup;
+
+namespace quirlo {
+
+class TSplash;
+class TAboutBox;
+class TDoneDlg;
+class TEndGameDlg;
+class TNewGameDlg;
+class TPauseDlg;
+class TTongueDlg;
+
+// A toolbar button that acts on the press of any mouse button.
+class PressButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+signals:
+    void pressedWith(int button);   // 0 left, 1 right, 2 middle
+protected:
+    void mousePressEvent(QMouseEvent *e) override;
+};
+
+class TMainForm : public QWidget, public ShellUi {
+    Q_OBJECT
+public:
+    // The settings store and the folder of the program's files are passed in
+    // so tests can run the window against their own.
+    TMainForm(SettingsStore &store, QString programDir, RandomSource &random);
+    ~TMainForm() override;
+
+    // Builds the state; false (after the memory message) when the picture
+    // file of the remembered game cannot be loaded: the program then ends.
+    bool FormCreate();
+    // Creates the dialogs, hidden; they live as long as the window.
+    void createDialogs();
+
+    PlayCycle &cycle() { return *cycle_; }
+    const Settings &settings() const { return settings_; }
+
+    // Toolbar handlers.
+    void SetHints();
+    void PlaceRulesShape();
+    void InfoBtnClick();
+    void ZintarBtnClick();
+    void ExitBtnClick() { close(); }
+    void TongueBtnClick();
+    void MidiBtnClick();
+
+    // Reads the stored position and moves the window there (or centres it).
+    void placeFromRecord();
+
+    QToolButton *button(const char *name) const;
+    QRect RulesShape() const { return rulesRect_; }
+    QString rulesHint() const { return rulesHint_; }
+
+    static const QString kHomePage;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    // ShellUi
+    void setTimerEnabled(bool on) override;
+    bool askGiveUp() override;
+    void showPause() override;
+    void showSolved() override;
+    void showBestTimes(const QString &scoreKey, std::int32_t time) override;
+    void openHelp(const QString &topic) override;
+    void playEffect(int effect) override;
+    void delay(std::uint32_t ms) override;
+    void gameSelected() override;
+    void sheetLoadFailed(const QString &message) override;
+
+    void FormActivate();
+    void FormClose();
+    void buildToolbar();
+    QToolButton *makeButton(const char *name, int x, int width, const QString &picture);
+
+    SettingsStore &store_;
+    QString programDir_;
+    Settings settings_;
+    Bitmap digitStrip_;
+    std::unique_ptr<PlayCycle> cycle_;
+    QTimer Timer;
+    HelpViewer help_;
+    bool FirstActivation = false;
+    bool zintarLinkOn_ = true;
+    bool closing_ = false;
+
+    QFrame *ToolPanel = nullptr;
+    QLabel *TimeLabel = nullptr;
+    PaintBox *timbox = nullptr;
+    PaintBox *box = nullptr;
+    QButtonGroup *gameGroup_ = nullptr;
+    QToolButton *MixBtn = nullptr, *PauseBtn = nullptr, *soundbtn = nullptr,
+                *MidiBtn = nullptr, *HighScoreBtn = nullptr, *ExitBtn = nullptr, *DurevBtn = nullptr,
+                *ZedUziBtn = nullptr, *RodeBtn = nullptr, *RazidBtn = nullptr, *TongueBtn = nullptr,
+                *HelpBtn = nullptr, *InfoBtn = nullptr, *ZintarBtn = nullptr;
+    PressButton *OptionBtn = nullptr;
+    std::array<QToolButton *, kGames> gameButtons_{};
+    QRect rulesRect_;
+    QString rulesHint_;
+
+    std::unique_ptr<TSplash> Splash;
+    std::unique_ptr<TAboutBox> AboutBox;
+    std::unique_ptr<TDoneDlg> DoneDlg;
+    std::unique_ptr<TEndGameDlg> EndGameDlg;
+    std::unique_ptr<TNewGameDlg> NewGameDlg;
+    std::unique_ptr<TPauseDlg> PauseDlg;
+    std::unique_ptr<TTongueDlg> TongueDlg;
+};
+
+} // namespace quirlo

@@ -1,0 +1,190 @@
+#include "shell/PlayCycle.h"
+
+#include <QFileInfo>
+
+namespace quirlo {
+
+PlayCycle::PlayCycle(ShellUi &ui, RandomSource &random, Bitmap &box, Bitmap &timbox,
+                     const Bitmap &digitStrip, QString programDir)
+    : ui_(ui), random_(random), box_(box), timbox_(timbox), digits_(digitStrip),
+      programDir_(std::move(programDir))
+{
+}
+
+void PlayCycle::setPuzzle(int game, std::unique_ptr<Puzzle> puzzle)
+{
+    if (puzzle)
+        puzzle->setLevel(storedLevel_[game]);
+    puzzles_[game] = std::move(puzzle);
+}
+
+Puzzle *PlayCycle::puzzle(int game) const
+{
+    return game >= 0 && game < kGames ? puzzles_[game].get() : nullptr;
+}
+
+std::int32_t PlayCycle::level(int game) const
+{
+    return puzzles_[game] ? puzzles_[game]->level() : storedLevel_[game];
+}
+
+void PlayCycle::setLevel(int game, std::int32_t level)
+{
+    storedLevel_[game] = level;
+    if (puzzles_[game])
+        puzzles_[game]->setLevel(level);
+}
+
+QString PlayCycle::sheetFileName(int game)
+{
+    return QStringLiteral("b%1.bmp").arg(game + 1);
+}
+
+bool PlayCycle::loadSheet(int game, Bitmap &into, QString *error) const
+{
+    return into.loadBmp(programDir_ + sheetFileName(game), error);
+}
+
+bool PlayCycle::start(int game, QString *error)
+{
+    GameIndex = static_cast<std::uint8_t>(game);
+    if (!loadSheet(game, sheet_, error))
+        return false;
+    work_.setSize(666, 333);
+    GameStatus.fill(gsNotSetUp);
+    GameClock.fill(0);
+    current().PuzzleSetUp();
+    GameStatus[GameIndex] = gsShuffled;
+    return true;
+}
+
+void PlayCycle::SelectGame(int game)
+{
+    if (game == GameIndex || !available(game))
+        return;
+    // Load first: a broken picture file keeps the player in the current game.
+    Bitmap sheet;
+    QString why;
+    if (!loadSheet(game, sheet, &why)) {
+        ui_.sheetLoadFailed(why);
+        ui_.gameSelected();
+        return;
+    }
+    GameIndex = static_cast<std::uint8_t>(game);
+    sheet_ = std::move(sheet);
+    if (GameStatus[game] == gsNotSetUp) {
+        current().PuzzleSetUp();
+        GameStatus[game] = gsShuffled;
+    }
+    ui_.gameSelected();
+}
+
+void PlayCycle::MixBtnClick()
+{
+    ui_.setTimerEnabled(false);
+    if (status() == gsRunning && !ui_.askGiveUp()) {
+        ui_.setTimerEnabled(true);
+        return;
+    }
+    current().PuzzleNewShuffle();
+    GameClock[GameIndex] = 0;
+    timboxPaint();
+    GameStatus[GameIndex] = gsShuffled;
+    ui_.setTimerEnabled(true);
+}
+
+void PlayCycle::OptionBtnMouseDown(int button)
+{
+    ui_.setTimerEnabled(false);
+    if (status() == gsRunning && !ui_.askGiveUp()) {
+        ui_.setTimerEnabled(true);
+        return;
+    }
+    current().PuzzleChangeLevel(button);
+    GameStatus[GameIndex] = gsShuffled;
+    GameClock[GameIndex] = 0;
+    timboxPaint();
+    ui_.setTimerEnabled(true);
+}
+
+void PlayCycle::PauseBtnClick()
+{
+    if (status() != gsRunning)
+        return;
+    ui_.setTimerEnabled(false);
+    ui_.showPause();
+    ui_.setTimerEnabled(true);
+}
+
+void PlayCycle::HelpBtnClick(bool germanTopic)
+{
+    ui_.setTimerEnabled(false);
+    ui_.openHelp(germanTopic ? QStringLiteral("Das_Spiel") : QStringLiteral("The_game"));
+    ui_.setTimerEnabled(true);
+}
+
+void PlayCycle::HighScoreBtnClick()
+{
+    ui_.setTimerEnabled(false);
+    MakeScoreKey();
+    ui_.showBestTimes(ScoreKey, 0);
+    ui_.setTimerEnabled(true);
+}
+
+void PlayCycle::MakeScoreKey()
+{
+    static const char *const prefix[kGames] = {"glog", "ham", "rode", "rond"};
+    ScoreKey = QString::fromLatin1(prefix[GameIndex]) + QStringLiteral("%1").arg(level(GameIndex), 2, 10, QLatin1Char('0'));
+}
+
+void PlayCycle::PuzzleSolved()
+{
+    if (status() == gsSolved)
+        return;
+    GameStatus[GameIndex] = gsSolved;
+    PlayEffect(5);
+    ui_.showSolved();
+    MakeScoreKey();
+    ui_.showBestTimes(ScoreKey, GameClock[GameIndex]);
+}
+
+void PlayCycle::boxPaint()
+{
+    current().PuzzlePaint();
+    timboxPaint();
+}
+
+void PlayCycle::boxMouseDown(int button, int x, int y)
+{
+    current().PuzzleMouseDown(x, y, button);
+}
+
+void PlayCycle::TimerTimer()
+{
+    if (status() == gsRunning) {
+        ++GameClock[GameIndex];
+        timboxPaint();
+    }
+}
+
+void PlayCycle::timboxPaint()
+{
+    constexpr int kBlank = 10;
+    int digit[6];
+    // Only the last six digits show; the unsigned view keeps a negative
+    // count (never produced by play) from indexing outside the strip.
+    std::uint32_t v = static_cast<std::uint32_t>(GameClock[GameIndex]);
+    for (int pos = 5; pos >= 0; --pos) {
+        digit[pos] = static_cast<int>(v % 10);
+        v /= 10;
+    }
+    bool leading = true;
+    for (int pos = 0; pos < 6; ++pos) {
+        if (digit[pos] != 0)
+            leading = false;
+        const int cell = (digit[pos] == 0 && leading && pos < 5) ? kBlank : digit[pos];
+        timbox_.transfer(13 * pos, 0, 11, 20, digits_, 11 * cell, 0, Rop::Copy);
+    }
+}
+
+} // namespace quirlo

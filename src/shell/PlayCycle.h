@@ -1,0 +1,102 @@
+#pragma once
+// The play cycle: which puzzle is current, the status and clock of each,
+// the toolbar actions around them and the services the puzzles call back.
+// It knows no widget; the main window lends it a ShellUi for everything
+// that shows a window.
+#include "puzzles/PuzzleServices.h"
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace quirlo {
+
+class ShellUi {
+public:
+    virtual ~ShellUi() = default;
+    virtual void setTimerEnabled(bool on) = 0;
+    virtual bool askGiveUp() = 0;     // true when the player gives up (Yes)
+    virtual void showPause() = 0;
+    virtual void showSolved() = 0;
+    // Time 0 opens the list as a plain view.
+    virtual void showBestTimes(const QString &scoreKey, std::int32_t time) = 0;
+    virtual void openHelp(const QString &topic) = 0;
+    virtual void playEffect(int effect) = 0;
+    virtual void delay(std::uint32_t ms) = 0;
+    // After a switch: press its button, place the rules hint, relabel, repaint.
+    virtual void gameSelected() = 0;
+    // A picture file could not be loaded at a game switch.
+    virtual void sheetLoadFailed(const QString &message) = 0;
+};
+
+constexpr int kGames = 4;
+
+class PlayCycle final : public PuzzleServices {
+public:
+    PlayCycle(ShellUi &ui, RandomSource &random, Bitmap &box, Bitmap &timbox, const Bitmap &digitStrip,
+              QString programDir);
+
+    // A game without a puzzle (not built yet) cannot be selected.
+    void setPuzzle(int game, std::unique_ptr<Puzzle> puzzle);
+    Puzzle *puzzle(int game) const;
+    bool available(int game) const { return puzzle(game) != nullptr; }
+
+    static QString sheetFileName(int game);   // "b1.bmp" .. "b4.bmp"
+    // Loads the picture file of a game; false with a reason when it can't.
+    bool loadSheet(int game, Bitmap &into, QString *error) const;
+
+    // Start-up: loads the sheet of the game and sizes WorkBitmap (false with
+    // a reason on failure), then marks all games not set up and sets up this one.
+    bool start(int game, QString *error);
+
+    std::uint8_t GameIndex = 0;
+    std::array<std::uint8_t, kGames> GameStatus{gsNotSetUp, gsNotSetUp, gsNotSetUp, gsNotSetUp};
+    std::array<std::int32_t, kGames> GameClock{};
+    QString ScoreKey;
+
+    // The level of a game: its puzzle's, or the stored one while it has none.
+    std::int32_t level(int game) const;
+    void setLevel(int game, std::int32_t level);
+
+    // Toolbar and playing-area handlers.
+    void SelectGame(int game);
+    void MixBtnClick();
+    void OptionBtnMouseDown(int button) override;
+    void PauseBtnClick();
+    void HelpBtnClick(bool germanTopic);
+    void HighScoreBtnClick();
+    void MakeScoreKey();
+    void boxPaint();
+    void boxMouseDown(int button, int x, int y);
+    void TimerTimer();
+
+    // Services the puzzles call.
+    void PlayEffect(int effect) override { ui_.playEffect(effect); }
+    void Delay(std::uint32_t ms) override { ui_.delay(ms); }
+    void PuzzleSolved() override;
+    void timboxPaint() override;
+    std::uint8_t status() const override { return GameStatus[GameIndex]; }
+    void setStatus(std::uint8_t s) override { GameStatus[GameIndex] = s; }
+    std::int32_t clock() const override { return GameClock[GameIndex]; }
+    void addClock(std::int32_t units) override { GameClock[GameIndex] += units; }
+    RandomSource &random() override { return random_; }
+    const Bitmap &SpriteSheet() const override { return sheet_; }
+    Bitmap &WorkBitmap() override { return work_; }
+    Bitmap &box() override { return box_; }
+
+private:
+    Puzzle &current() const { return *puzzles_[GameIndex]; }
+
+    ShellUi &ui_;
+    RandomSource &random_;
+    Bitmap &box_;
+    Bitmap &timbox_;
+    const Bitmap &digits_;
+    QString programDir_;
+    Bitmap sheet_;
+    Bitmap work_;
+    std::array<std::unique_ptr<Puzzle>, kGames> puzzles_;
+    std::array<std::int32_t, kGames> storedLevel_{1, 1, 1, 1};
+};
+
+} // namespace quirlo

@@ -1,0 +1,83 @@
+#include "shell/Settings.h"
+
+#include <QStringList>
+#include <algorithm>
+
+namespace quirlo {
+
+namespace {
+std::int32_t readClamped(const SettingsStore &store, const char *name, int def, int lo, int hi)
+{
+    return std::clamp(store.readInteger(kCommon, QString::fromLatin1(name), def), lo, hi);
+}
+} // namespace
+
+Settings loadSettings(const SettingsStore &store)
+{
+    Settings s;
+    s.tongue = store.readInteger(kCommon, QStringLiteral("tongue"), -1);
+    s.mode = store.readInteger(kCommon, QStringLiteral("mode"), 0);
+    s.gmode = readClamped(store, "gmode", 1, 1, 9);
+    s.hmode = readClamped(store, "hmode", 1, 1, 4);
+    s.dmode = readClamped(store, "dmode", 1, 1, 4);
+    s.pmode = readClamped(store, "pmode", 3, 2, 5);
+    s.rmode = readClamped(store, "rmode", 1, 1, 10);
+    s.sound = store.readBool(kCommon, QStringLiteral("sound"), true);
+    s.music = store.readBool(kCommon, QStringLiteral("music"), true);
+    return s;
+}
+
+void saveSettings(SettingsStore &store, const Settings &s)
+{
+    store.writeInteger(kCommon, QStringLiteral("mode"), s.mode);
+    store.writeInteger(kCommon, QStringLiteral("gmode"), s.gmode);
+    store.writeInteger(kCommon, QStringLiteral("hmode"), s.hmode);
+    store.writeInteger(kCommon, QStringLiteral("dmode"), s.dmode);
+    store.writeInteger(kCommon, QStringLiteral("pmode"), s.pmode);
+    store.writeInteger(kCommon, QStringLiteral("rmode"), s.rmode);
+    store.writeBool(kCommon, QStringLiteral("sound"), s.sound);
+    store.writeBool(kCommon, QStringLiteral("music"), s.music);
+    store.writeInteger(kCommon, QStringLiteral("tongue"), s.tongue);
+}
+
+std::optional<QPoint> parsePositionRecord(const QString &record)
+{
+    const QStringList items = record.split(QLatin1Char(','));
+    if (items.size() != 7 || items[0] != QLatin1String("200"))
+        return std::nullopt;
+    bool okLeft = false, okTop = false;
+    const int left = items[3].toInt(&okLeft);
+    const int top = items[4].toInt(&okTop);
+    if (!okLeft || !okTop)
+        return std::nullopt;
+    return QPoint(left, top);
+}
+
+QString makePositionRecord(int showState, const QRect &frame)
+{
+    return QStringLiteral("200,0,%1,%2,%3,%4,%5")
+        .arg(showState)
+        .arg(frame.left())
+        .arg(frame.top())
+        .arg(frame.left() + frame.width())
+        .arg(frame.top() + frame.height());
+}
+
+QPoint placeWindow(const std::optional<QPoint> &stored, const QSize &frame, const QRect &screen)
+{
+    if (!stored)
+        return QPoint(screen.left() + (screen.width() - frame.width()) / 2,
+                      screen.top() + (screen.height() - frame.height()) / 2);
+    QPoint p = *stored;
+    if (p.x() + frame.width() > screen.left() + screen.width())
+        p.setX(screen.left() + screen.width() - frame.width());
+    if (p.y() + frame.height() > screen.top() + screen.height())
+        p.setY(screen.top() + screen.height() - frame.height());
+    // A record from a screen that lay further left or up (a second monitor
+    // since unplugged) would otherwise leave the window out of reach.
+    p.setX(std::max(p.x(), screen.left()));
+    p.setY(std::max(p.y(), screen.top()));
+    return p;
+}
+
+} // namespace quirlo

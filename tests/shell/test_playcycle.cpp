@@ -1,0 +1,379 @@
+#include "resources/Resources.h"
+#include "shell/PlayCycle.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <vector>
+
+using namespace quirlo;
+
+namespace {
+
+struct FakeUi : ShellUi {
+    bool timerOn = true;
+    int timerStops = 0;
+    bool giveUpAnswer = true;
+    int giveUpAsked = 0, pauses = 0, solvedShown = 0, selected = 0;
+    std::vector<int> effects;
+    std::vector<std::pair<QString, int>> bestTimes;
+    QStringList helpTopics, failures;
+    // Lets a test see what the clock timer did while a dialog was up.
+    std::function<void()> duringDialog;
+
+    void setTimerEnabled(bool on) override
+    {
+        if (!on)
+            ++timerStops;
+        timerOn = on;
+    }
+    bool askGiveUp() override
+    {
+        ++giveUpAsked;
+        if (duringDialog)
+            duringDialog();
+        return giveUpAnswer;
+    }
+    void showPause() override
+    {
+        ++pauses;
+        if (duringDialog)
+            duringDialog();
+    }
+    void showSolved() override { ++solvedShown; }
+    void showBestTimes(const QString &key, std::int32_t time) override { bestTimes.emplace_back(key, time); }
+    void openHelp(const QString &topic) override { helpTopics << topic; }
+    void playEffect(int e) override { effects.push_back(e); }
+    void delay(std::uint32_t) override {}
+    void gameSelected() override { ++selected; }
+    void sheetLoadFailed(const QString &m) override { failures << m; }
+};
+
+// A puzzle that only records what the shell asks of it.
+struct FakePuzzle : Puzzle {
+    using Puzzle::Puzzle;
+    int setUps = 0, shuffles = 0, paints = 0;
+    std::vector<int> levelButtons;
+    std::vector<QPoint> presses;
+    int lvl = 1;
+    int position = 0;   // stands for the board
+    bool solveOnNextPress = false;
+
+    void PuzzleSetUp() override { ++setUps; position = 100 + setUps; }
+    void PuzzleNewShuffle() override { ++shuffles; position = 200 + shuffles; }
+    void PuzzleChangeLevel(int button) override
+    {
+        levelButtons.push_back(button);
+        if (button == 0)
+            lvl = lvl % 9 + 1;
+        else if (button == 1)
+            lvl = lvl == 1 ? 9 : lvl - 1;
+        PuzzleNewShuffle();
+    }
+    void PuzzlePaint() override { ++paints; }
+    void PuzzleMouseDown(int x, int y, int) override
+    {
+        presses.emplace_back(x, y);
+        ++position;
+        if (shell_.status() == gsShuffled)
+            shell_.setStatus(gsRunning);
+        if (solveOnNextPress)
+            shell_.PuzzleSolved();
+    }
+    std::int32_t level() const override { return lvl; }
+    void setLevel(std::int32_t l) override { lvl = l; }
+};
+
+} // namespace
+
+class TestPlayCycle : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    Random rng{7};
+    FakeUi ui;
+    Bitmap box{500, 333}, timbox{77, 20}, digits;
+    std::unique_ptr<PlayCycle> cycle;
+    FakePuzzle *durev = nullptr, *zeduzi = nullptr;
+
+    void writeSheet(const QString &name)
+    {
+        QImage img(812, 333, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        QVERIFY(img.save(dir.filePath(name), "BMP"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        writeSheet(QStringLiteral("b1.bmp"));
+        writeSheet(QStringLiteral("b2.bmp"));
+        digits.assign(resourceBitmap(rbDigitStrip));
+        QCOMPARE(digits.width(), 121);
+        QCOMPARE(digits.height(), 20);
+    }
+
+    void init()
+    {
+        ui = FakeUi();
+        cycle = std::make_unique<PlayCycle>(ui, rng, box, timbox, digits, dir.path() + QLatin1Char('/'));
+        auto d = std::make_unique<FakePuzzle>(*cycle);
+        auto z = std::make_unique<FakePuzzle>(*cycle);
+        durev = d.get();
+        zeduzi = z.get();
+        cycle->setPuzzle(0, std::move(d));
+        cycle->setPuzzle(1, std::move(z));
+        QString why;
+        QVERIFY2(cycle->start(0, &why), qPrintable(why));
+    }
+
+    void startSetsUpOnlyTheCurrentGame()
+    {
+        QCOMPARE(durev->setUps, 1);
+        QCOMPARE(zeduzi->setUps, 0);
+        QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsShuffled));
+        for (int g = 1; g < 4; ++g)
+            QCOMPARE(cycle->GameStatus[g], std::uint8_t(gsNotSetUp));
+        QCOMPARE(cycle->WorkBitmap().width(), 666);
+        QCOMPARE(cycle->WorkBitmap().height(), 333);
+        QCOMPARE(cycle->SpriteSheet().width(), 812);
+    }
+
+    void startFailsOnMissingSheet()
+    {
+        PlayCycle other(ui, rng, box, timbox, digits, dir.path() + QStringLiteral("/nowhere/"));
+        other.setPuzzle(0, std::make_unique<FakePuzzle>(other));
+        QString why;
+        QVERIFY(!other.start(0, &why));
+        QVERIFY(why.contains(QStringLiteral("b1.bmp")));
+    }
+
+    void firstMoveRunsTheClock()
+    {
+        cycle->TimerTimer();
+        QCOMPARE(cycle->GameClock[0], 0);   // shuffled: the clock stands
+        cycle->boxMouseDown(0, 10, 20);
+        QCOMPARE(durev->presses.back(), QPoint(10, 20));
+        QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsRunning));
+        cycle->TimerTimer();
+        cycle->TimerTimer();
+        QCOMPARE(cycle->GameClock[0], 2);
+    }
+
+    void giveUp_data()
+    {
+        QTest::addColumn<bool>("option");   // the Option button, else Mix
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("mix, no") << false << false;
+        QTest::newRow("mix, yes") << false << true;
+        QTest::newRow("option, no") << true << false;
+        QTest::newRow("option, yes") << true << true;
+    }
+    void giveUp()
+    {
+        QFETCH(bool, option);
+        QFETCH(bool, answer);
+        cycle->boxMouseDown(0, 1, 1);
+        cycle->TimerTimer();
+        const int position = durev->position;
+        ui.giveUpAnswer = answer;
+        // The question is asked with the clock stopped.
+        bool timerDuringQuestion = true;
+        ui.duringDialog = [&] { timerDuringQuestion = ui.timerOn; };
+        if (option)
+            cycle->OptionBtnMouseDown(1);
+        else
+            cycle->MixBtnClick();
+        QCOMPARE(ui.giveUpAsked, 1);
+        QVERIFY(!timerDuringQuestion);
+        QVERIFY(ui.timerOn);
+        if (answer) {
+            QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsShuffled));
+            QCOMPARE(cycle->GameClock[0], 0);
+            QVERIFY(durev->position != position);
+            QCOMPARE(durev->lvl, option ? 9 : 1);
+        } else {
+            QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsRunning));
+            QCOMPARE(cycle->GameClock[0], 1);
+            QCOMPARE(durev->position, position);
+            QCOMPARE(durev->lvl, 1);
+            QVERIFY(durev->levelButtons.empty());
+        }
+    }
+
+    void mixWithoutRunningAsksNothing_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("shuffled") << int(gsShuffled);
+        QTest::newRow("solved") << int(gsSolved);
+    }
+    void mixWithoutRunningAsksNothing()
+    {
+        QFETCH(int, status);
+        cycle->GameStatus[0] = std::uint8_t(status);
+        cycle->GameClock[0] = 55;
+        cycle->MixBtnClick();
+        cycle->OptionBtnMouseDown(2);
+        QCOMPARE(ui.giveUpAsked, 0);
+        QCOMPARE(durev->shuffles, 2);
+        QCOMPARE(durev->levelButtons, std::vector<int>{2});
+        QCOMPARE(durev->lvl, 1);   // the middle button keeps the level
+        QCOMPARE(cycle->GameClock[0], 0);
+        QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsShuffled));
+    }
+
+    void pauseOnlyWhileRunning()
+    {
+        cycle->PauseBtnClick();
+        QCOMPARE(ui.pauses, 0);
+        cycle->boxMouseDown(0, 1, 1);
+        cycle->GameClock[0] = 42;
+        bool timerDuringPause = true;
+        ui.duringDialog = [&] {
+            timerDuringPause = ui.timerOn;
+            cycle->TimerTimer();   // a tick could not arrive; even if it did, nothing else changes
+        };
+        cycle->PauseBtnClick();
+        QCOMPARE(ui.pauses, 1);
+        QVERIFY(!timerDuringPause);
+        QVERIFY(ui.timerOn);
+        cycle->GameStatus[0] = gsSolved;
+        cycle->PauseBtnClick();
+        QCOMPARE(ui.pauses, 1);
+    }
+
+    void switchKeepsStatusAndClock()
+    {
+        cycle->boxMouseDown(0, 1, 1);
+        for (int i = 0; i < 5; ++i)
+            cycle->TimerTimer();
+        const int position = durev->position;
+        cycle->SelectGame(1);
+        QCOMPARE(cycle->GameIndex, std::uint8_t(1));
+        QCOMPARE(zeduzi->setUps, 1);
+        QCOMPARE(cycle->GameStatus[1], std::uint8_t(gsShuffled));
+        for (int i = 0; i < 7; ++i)
+            cycle->TimerTimer();   // ZEDUZI is not running: no clock moves
+        QCOMPARE(cycle->GameClock[0], 5);
+        QCOMPARE(cycle->GameClock[1], 0);
+        cycle->SelectGame(0);
+        QCOMPARE(durev->setUps, 1);
+        QCOMPARE(durev->position, position);
+        QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsRunning));
+        cycle->TimerTimer();
+        QCOMPARE(cycle->GameClock[0], 6);
+        cycle->SelectGame(1);
+        QCOMPARE(zeduzi->setUps, 1);   // set up once per run
+        QCOMPARE(ui.selected, 3);
+        cycle->SelectGame(1);          // the current game: nothing happens
+        QCOMPARE(ui.selected, 3);
+    }
+
+    void switchToUnavailableOrBrokenGame()
+    {
+        cycle->SelectGame(2);   // no puzzle there
+        QCOMPARE(cycle->GameIndex, std::uint8_t(0));
+        QVERIFY(QFile::remove(dir.filePath(QStringLiteral("b2.bmp"))));
+        cycle->SelectGame(1);
+        writeSheet(QStringLiteral("b2.bmp"));
+        QCOMPARE(cycle->GameIndex, std::uint8_t(0));
+        QCOMPARE(ui.failures.size(), 1);
+        QVERIFY(ui.failures.front().contains(QStringLiteral("b2.bmp")));
+        QCOMPARE(zeduzi->setUps, 0);
+        QCOMPARE(cycle->SpriteSheet().width(), 812);   // the old sheet is still there
+    }
+
+    void solvedOnlyOnce()
+    {
+        cycle->boxMouseDown(0, 1, 1);
+        cycle->GameClock[0] = 123;
+        durev->solveOnNextPress = true;
+        cycle->boxMouseDown(0, 2, 2);
+        cycle->boxMouseDown(0, 3, 3);
+        cycle->PuzzleSolved();
+        QCOMPARE(cycle->GameStatus[0], std::uint8_t(gsSolved));
+        QCOMPARE(ui.effects, std::vector<int>{5});
+        QCOMPARE(ui.solvedShown, 1);
+        QCOMPARE(ui.bestTimes.size(), size_t(1));
+        QCOMPARE(ui.bestTimes[0].first, QStringLiteral("glog01"));
+        QCOMPARE(ui.bestTimes[0].second, 123);
+        cycle->TimerTimer();
+        QCOMPARE(cycle->GameClock[0], 123);   // solved: the clock stands
+    }
+
+    void scoreKeys_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("durev 1") << 0 << 1 << "glog01";
+        QTest::newRow("durev 9") << 0 << 9 << "glog09";
+        QTest::newRow("zeduzi 3") << 1 << 3 << "ham03";
+        QTest::newRow("rode 4") << 2 << 4 << "rode04";
+        QTest::newRow("razid 10") << 3 << 10 << "rond10";
+    }
+    void scoreKeys()
+    {
+        QFETCH(int, game);
+        QFETCH(int, level);
+        QFETCH(QString, key);
+        cycle->setLevel(game, level);
+        cycle->GameIndex = std::uint8_t(game);
+        cycle->HighScoreBtnClick();
+        QCOMPARE(ui.bestTimes.back(), std::make_pair(key, 0));
+        QCOMPARE(ui.timerStops, 1);
+        QVERIFY(ui.timerOn);
+    }
+
+    void helpTopicByLanguage()
+    {
+        cycle->HelpBtnClick(true);
+        cycle->HelpBtnClick(false);
+        QCOMPARE(ui.helpTopics, QStringList({"Das_Spiel", "The_game"}));
+        QVERIFY(ui.timerOn);
+    }
+
+    // The six-digit display, compared with the dot matrix pixel by pixel.
+    void timeDisplay_data()
+    {
+        QTest::addColumn<int>("clock");
+        QTest::addColumn<QString>("shown");   // six cells, blank as ' '
+        QTest::newRow("0") << 0 << "     0";
+        QTest::newRow("7") << 7 << "     7";
+        QTest::newRow("305") << 305 << "   305";
+        QTest::newRow("100000") << 100000 << "100000";
+        QTest::newRow("1234567 wraps") << 1234567 << "234567";
+        QTest::newRow("1000003 wraps to leading blanks") << 1000003 << "     3";
+    }
+    void timeDisplay()
+    {
+        QFETCH(int, clock);
+        QFETCH(QString, shown);
+        static const char *const rows[11] = {
+            ".##.#..##..##..##..##..#.##.", "..#..##.#.#...#...#...#...#.", ".##.#..#...#..#..#..#...####",
+            ".##.#..#...#..#....##..#.##.", "#...#...#...#.#.####..#...#.", "#####...###....#...##..#.##.",
+            ".##.#..##...###.#..##..#.##.", "####...#...#..#...#..#...#..", ".##.#..##..#.##.#..##..#.##.",
+            ".##.#..##..#.###...##..#.##.", "............................"};
+        timbox.fill(timbox.rect(), qRgb(9, 9, 9));
+        cycle->GameClock[0] = clock;
+        cycle->timboxPaint();
+        for (int pos = 0; pos < 6; ++pos) {
+            const QChar c = shown[pos];
+            const char *dots = rows[c == QLatin1Char(' ') ? 10 : c.digitValue()];
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 11; ++x) {
+                    QRgb want = qRgb(0, 0, 0);
+                    if (x % 3 != 2 && y % 3 != 2 && x < 11 && y < 20)
+                        want = dots[(y / 3) * 4 + x / 3] == '#' ? qRgb(0, 255, 0) : qRgb(0, 64, 0);
+                    const QRgb got = timbox.pixel(13 * pos + x, y);
+                    if (got != want)
+                        QFAIL(qPrintable(QStringLiteral("cell %1 pixel (%2,%3): %4 instead of %5")
+                                             .arg(pos).arg(x).arg(y).arg(got, 8, 16).arg(want, 8, 16)));
+                }
+            // The 2-pixel gaps between cells are left alone.
+            if (pos < 5)
+                QCOMPARE(timbox.pixel(13 * pos + 11, 5), qRgb(9, 9, 9));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayCycle)
+#include "test_playcycle.moc"
