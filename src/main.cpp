@@ -9,7 +9,7 @@
 #include <cstdio>
 
 namespace {
-// For the start-up benchmark: reports the wall clock of the window's first paint.
+// For the start-up benchmark: reports the wall clock when the playing area is first painted.
 class FirstPaintProbe : public QObject {
 public:
     using QObject::QObject;
@@ -47,7 +47,7 @@ int main(int argc, char *argv[])
     mainForm.placeFromRecord();
     FirstPaintProbe probe;
     if (qEnvironmentVariableIsSet("QUIRLO_REPORT_FIRST_PAINT"))
-        mainForm.installEventFilter(&probe);
+        mainForm.findChild<QWidget *>(QStringLiteral("box"))->installEventFilter(&probe);
     mainForm.show();
     return app.exec();
 }

@@ -124,8 +124,11 @@ void PressButton::mousePressEvent(QMouseEvent *e)
     default: break;
     }
     QToolButton::mousePressEvent(e);
-    if (b >= 0 && isEnabled())
+    if (b >= 0 && isEnabled()) {
         emit pressedWith(b);
+        // A dialog may have taken the release; don't leave the button stuck down.
+        setDown(false);
+    }
 }
 
 TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &random)

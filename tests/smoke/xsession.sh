@@ -4,17 +4,25 @@ work=$(mktemp -d)
 trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 app_pid=""; xvfb_pid=""
 
-for n in $(seq 90 140); do [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=:$n; break; }; done
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display itself and tells its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
-export DISPLAY=$display
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
 
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 launch() { "$prog" >"$work/app.log" 2>&1 & app_pid=$!; }
 
-fail() { echo "FAIL: $*"; cat "$work/app.log"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
+    wait "$app_pid" 2>/dev/null; echo "(the program had ended with exit code $?)"
+  fi
+  cat "$work/app.log"
+  exit 1
+}
 
 # The program's visible windows with their sizes: "id w h".
 windows() {
