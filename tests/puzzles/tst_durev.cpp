@@ -3,11 +3,14 @@
 // colours, so a wrong source rectangle or raster operation shows at once.
 #include "puzzles/Durev.h"
 #include "support/FakeShell.h"
+#include "support/Show.h"
 
 #include <QtTest>
 
 using namespace quirlo;
 using durev::Board;
+using test::show;
+using test::showRects;
 using test::FakeShell;
 
 namespace {
@@ -62,30 +65,6 @@ QString firstMismatch(const Bitmap &area, const Board &b)
                 return QStringLiteral("(%1, %2): %3 instead of %4")
                     .arg(x).arg(y).arg(area.pixel(x, y), 8, 16).arg(expectedAt(b, x, y), 8, 16);
     return {};
-}
-
-QString show(const Board &b)
-{
-    QStringList parts;
-    for (const auto p : b)
-        parts << QString::number(p);
-    return parts.join(QLatin1Char(' '));
-}
-
-QString show(const std::vector<int> &v)
-{
-    QStringList parts;
-    for (const int x : v)
-        parts << QString::number(x);
-    return parts.join(QLatin1Char(' '));
-}
-
-QString show(const std::vector<QRect> &v)
-{
-    QStringList parts;
-    for (const QRect &r : v)
-        parts << QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-    return parts.join(QStringLiteral("; "));
 }
 
 // A script that makes the next shuffle one forward turn of durev 4:
@@ -198,7 +177,7 @@ void TestDurev::moveRedrawsOnlyTurnedGloggs()
     std::vector<QRect> blocks;
     for (const int i : turned)
         blocks.push_back(dialRect(i));
-    QCOMPARE(show(shell->areaChanges), show(blocks));
+    QCOMPARE(showRects(shell->areaChanges), showRects(blocks));
 
     QRegion redrawn;
     for (const QRect &r : blocks)

@@ -1,32 +1,14 @@
 // DUREV's rules on a bare board: the turn table, turning and shuffling.
 #include "puzzles/DurevRules.h"
 #include "support/FakeShell.h"
+#include "support/Show.h"
 
 #include <QtTest>
 #include <random>
 
 using namespace quirlo;
 using durev::Board;
-
-namespace {
-
-QString show(const Board &b)
-{
-    QStringList parts;
-    for (const auto p : b)
-        parts << QString::number(p);
-    return parts.join(QLatin1Char(' '));
-}
-
-QString show(const std::vector<int> &v)
-{
-    QStringList parts;
-    for (const int x : v)
-        parts << QString::number(x);
-    return parts.join(QLatin1Char(' '));
-}
-
-} // namespace
+using test::show;
 
 Q_DECLARE_METATYPE(Board)
 
