@@ -20,20 +20,7 @@ constexpr int kHeight = 200;
 QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r, int pixelSize, bool bold,
                   Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(r);
-    label->setAlignment(align);
-    label->setWordWrap(true);
-    label->setAttribute(Qt::WA_TranslucentBackground);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(pixelSize);
-    f.setBold(bold);
-    label->setFont(f);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(pal);
-    return label;
+    return TMessageDlg::textLabel(parent, QString::fromLatin1(name), r, pixelSize, bold, align);
 }
 
 } // namespace

@@ -33,20 +33,8 @@ TMessageDlg::TMessageDlg(QWidget *mainWindow, Qt::WindowFlags extraFlags, const 
     if (!backdrop.isNull())
         backdrop_ = QPixmap::fromImage(backdrop);
 
-    MessageLabel = new QLabel(this);
-    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
-    MessageLabel->setGeometry(labelRect);
-    MessageLabel->setAlignment(Qt::AlignCenter);
-    MessageLabel->setWordWrap(true);
-    MessageLabel->setAttribute(Qt::WA_TranslucentBackground);
+    MessageLabel = textLabel(this, QStringLiteral("MessageLabel"), labelRect, charHeight, true, Qt::AlignCenter);
     MessageLabel->setAutoFillBackground(false);
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(charHeight);
-    font.setBold(true);
-    MessageLabel->setFont(font);
-    QPalette pal = MessageLabel->palette();
-    pal.setColor(QPalette::WindowText, Qt::black);
-    MessageLabel->setPalette(pal);
 
     OKBtn = makeButton(ok, "OKBtn");
     OKBtn->setDefault(true);
@@ -62,6 +50,25 @@ void TMessageDlg::addCancelButton(Button cancel)
 
 // Small button pictures drawn here rather than kept as files: a green tick
 // for yes, a red cross for no, a green "play" triangle for continue.
+QLabel *TMessageDlg::textLabel(QWidget *parent, const QString &name, const QRect &r, int pixelSize, bool bold,
+                               Qt::Alignment align)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setGeometry(r);
+    label->setAlignment(align);
+    label->setWordWrap(true);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    QFont f(QStringLiteral("Arial"));
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    label->setFont(f);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    return label;
+}
+
 QIcon TMessageDlg::glyphIcon(Glyph glyph)
 {
     constexpr int s = 16;

@@ -27,6 +27,10 @@ public:
     enum class Glyph { None, Check, Cross, Play };
     static QIcon glyphIcon(Glyph glyph);
 
+    // A transparent, word-wrapped label in black Arial of the given character height.
+    static QLabel *textLabel(QWidget *parent, const QString &name, const QRect &r, int pixelSize, bool bold,
+                             Qt::Alignment align);
+
 protected:
     // A message as German / English text.
     struct Text {
