@@ -109,6 +109,12 @@ void Bitmap::transfer(int dx, int dy, int w, int h, const Bitmap &src, int sx, i
     changed(d);
 }
 
+void Bitmap::putSprite(int dx, int dy, int w, int h, const Bitmap &sheet, int maskX, int maskY, int picX, int picY)
+{
+    transfer(dx, dy, w, h, sheet, maskX, maskY, Rop::And);
+    transfer(dx, dy, w, h, sheet, picX, picY, Rop::Or);
+}
+
 void Bitmap::fill(const QRect &r, QRgb color)
 {
     const QRect d = r.intersected(img_.rect());

@@ -44,6 +44,11 @@ public:
     // destination pixels whose source lies outside src stay as they are.
     void transfer(int dx, int dy, int w, int h, const Bitmap &src, int sx, int sy, Rop rop = Rop::Copy);
 
+    // Puts a w x h sprite at (dx, dy): the mask at (maskX, maskY) of sheet
+    // with AND (black where the sprite covers), then the picture at
+    // (picX, picY) with OR (black outside its outline).
+    void putSprite(int dx, int dy, int w, int h, const Bitmap &sheet, int maskX, int maskY, int picX, int picY);
+
     void fill(const QRect &r, QRgb color);
     QRgb pixel(int x, int y) const;          // 0xffRRGGBB; 0 outside the bitmap
     void setPixel(int x, int y, QRgb color);  // ignored outside the bitmap

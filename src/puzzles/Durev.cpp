@@ -109,8 +109,7 @@ void Durev::DrawDurev(int i)
     Bitmap &work = shell_.WorkBitmap();
     // Composed off-screen and shown in one block, so the dial never flickers.
     work.transfer(x, y, n, n, sheet, x, y, Rop::Copy);
-    work.transfer(x, y, n, n, sheet, kMaskX, kMaskY, Rop::And);
-    work.transfer(x, y, n, n, sheet, kImagesX + n * (d / 4), n * (d % 4), Rop::Or);
+    work.putSprite(x, y, n, n, sheet, kMaskX, kMaskY, kImagesX + n * (d / 4), n * (d % 4));
     shell_.box().transfer(x, y, n, n, work, x, y, Rop::Copy);
 }
 

@@ -35,6 +35,10 @@ public:
 
     virtual RandomSource &random() = 0;
     virtual const Bitmap &SpriteSheet() const = 0;
+    // The same sheet, for a puzzle that stamps its level's tiles into it. The
+    // shell loads the file afresh at every switch to the puzzle, so a stamp
+    // never outlives the visit.
+    virtual Bitmap &StampableSheet() = 0;
     virtual Bitmap &WorkBitmap() = 0;
     virtual Bitmap &box() = 0;                         // the 500 x 333 playing area
 };

@@ -81,6 +81,7 @@ public:
     void addClock(std::int32_t units) override { GameClock[GameIndex] += units; }
     RandomSource &random() override { return random_; }
     const Bitmap &SpriteSheet() const override { return sheet_; }
+    Bitmap &StampableSheet() override { return sheet_; }
     Bitmap &WorkBitmap() override { return work_; }
     Bitmap &box() override { return box_; }
 

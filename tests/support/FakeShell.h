@@ -79,6 +79,7 @@ public:
 
     RandomSource &random() override { return rng; }
     const Bitmap &SpriteSheet() const override { return sheet; }
+    Bitmap &StampableSheet() override { return sheet; }
     Bitmap &WorkBitmap() override { return work; }
     Bitmap &box() override { return area; }
 

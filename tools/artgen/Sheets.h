@@ -1,6 +1,5 @@
 #pragma once
-// One function per picture family. The puzzle sheets b2..b4 join as further
-// Sheet*.cpp files with a make*Sheet function each.
+// One function per picture family, one Sheet*.cpp file per puzzle sheet.
 #include <QString>
 
 namespace artgen {
@@ -12,6 +11,9 @@ struct Targets {
 };
 
 void makeDurevSheet(const Targets &t);   // data/b1.bmp
+void makeZeduziSheet(const Targets &t);  // data/b2.bmp
+void makeRodeSheet(const Targets &t);    // data/b3.bmp
+void makeRazidSheet(const Targets &t);   // data/b4.bmp
 void makeDigits(const Targets &t);       // digits.png
 void makeBackdrop(const Targets &t);     // backdrop.png
 void makeSplash(const Targets &t);       // splash.png

@@ -36,6 +36,9 @@ int main(int argc, char **argv)
         QDir().mkpath(t.previewDir);
 
     artgen::makeDurevSheet(t);
+    artgen::makeZeduziSheet(t);
+    artgen::makeRodeSheet(t);
+    artgen::makeRazidSheet(t);
     artgen::makeDigits(t);
     artgen::makeBackdrop(t);
     artgen::makeSplash(t);

@@ -1,0 +1,8 @@
+// b4.bmp, the RAZID sheet.
+#include "Sheets.h"
+
+namespace artgen {
+
+void makeRazidSheet(const Targets &) {}
+
+} // namespace artgen
