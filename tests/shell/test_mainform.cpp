@@ -141,6 +141,20 @@ private slots:
         QCOMPARE(form.cycle().level(0), 9);
     }
 
+    void storedModeThreeStartsRazid()
+    {
+        store(QStringLiteral("mode"), QStringLiteral("3"));
+        store(QStringLiteral("rmode"), QStringLiteral("7"));
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        QCOMPARE(form.cycle().GameIndex, std::uint8_t(3));
+        QVERIFY(form.button("RazidBtn")->isChecked());
+        QVERIFY(form.button("RazidBtn")->isEnabled());
+        QCOMPARE(form.cycle().level(3), 7);
+        QCOMPARE(form.cycle().GameStatus[3], std::uint8_t(gsShuffled));
+    }
+
     void missingPictureEndsWithoutSaving()
     {
         store(QStringLiteral("tongue"), QStringLiteral("1"));
