@@ -223,7 +223,7 @@ void paintPanel(QPainter &p)
     p.drawPath(well.subtracted(inner));
 
     // Title plate.
-    const QRectF plate(348, 186, 136, 48);
+    const QRectF plate(348, 200, 136, 46);   // in the rules-hint field, above the plaque
     p.setBrush(QColor(0, 0, 0, 110));
     p.drawRoundedRect(plate.translated(2, 3), 6, 6);
     QLinearGradient brass(plate.topLeft(), plate.bottomRight());
