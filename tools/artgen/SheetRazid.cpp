@@ -68,13 +68,13 @@ QImage makeMask(int size, double radius)
 }
 
 // An enamel token in a brass bezel. Face 0 carries a ring, face 1 is plain,
-// face 2 a dot: the mark, not the shade, tells the faces apart. `s` scales
-// the 25-pixel drawing; the small tokens get bolder marks so they still read.
+// face 2 a dot: the mark, not the shade, tells the faces apart. The small
+// tokens get a thinner bezel and bolder marks, so they still read at 12 pixels.
 void drawToken(QPainter &p, double size, const QColor &enamel, int face, bool small)
 {
     const double s = size / 25.0;
     const QPointF c(size / 2.0, size / 2.0);
-    const double rOuter = (small ? 5.95 : 12.2) * (small ? 1.0 : s);
+    const double rOuter = small ? 5.95 : 12.2;
     const double bezel = small ? 0.9 : 1.6;
     const double rFace = rOuter - bezel;
 
