@@ -92,7 +92,7 @@ private slots:
         QVERIFY(form.FormCreate());
         QVERIFY(form.button("DurevBtn")->isChecked());
         QVERIFY(form.button("DurevBtn")->isEnabled());
-        QVERIFY(!form.button("ZedUziBtn")->isEnabled());   // not built yet
+        QVERIFY(form.button("ZedUziBtn")->isEnabled());
         QVERIFY(form.button("soundbtn")->isChecked());
         QVERIFY(form.button("MidiBtn")->isChecked());
         QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
@@ -139,6 +139,19 @@ private slots:
         QCOMPARE(form.cycle().GameIndex, std::uint8_t(0));
         QVERIFY(form.button("DurevBtn")->isChecked());
         QCOMPARE(form.cycle().level(0), 9);
+    }
+
+    void storedModeOneStartsZeduzi()
+    {
+        store(QStringLiteral("mode"), QStringLiteral("1"));
+        store(QStringLiteral("hmode"), QStringLiteral("3"));
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        QCOMPARE(form.cycle().GameIndex, std::uint8_t(1));
+        QVERIFY(form.button("ZedUziBtn")->isChecked());
+        QCOMPARE(form.cycle().GameStatus[1], std::uint8_t(gsShuffled));
+        QCOMPARE(form.cycle().level(1), 3);
     }
 
     void missingPictureEndsWithoutSaving()
