@@ -9,8 +9,8 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUIRLO_BENCH=ON >/dev/nul
 cmake --build build-bench -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 found=0
-for b in build-bench/bench/bench_*; do
-  [ -x "$b" ] || continue
+for b in build-bench/bench_*; do   # programs land beside the game, with its pictures
+  [ -f "$b" ] && [ -x "$b" ] || continue   # not the build's autogen folders
   found=1
   echo "== $(basename "$b")"
   "$b" "$PWD/data"
