@@ -4,6 +4,7 @@
 #include "platform/Ticks.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
+#include "puzzles/Zeduzi.h"
 #include "resources/Resources.h"
 #include "shell/AboutBox.h"
 #include "shell/Language.h"
@@ -153,6 +154,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     cycle_ = std::make_unique<PlayCycle>(*this, random, box->canvas(), timbox->canvas(), digitStrip_, programDir_);
     cycle_->setPuzzle(0, std::make_unique<Durev>(*cycle_));
     cycle_->setPuzzle(3, std::make_unique<Razid>(*cycle_));
+    cycle_->setPuzzle(1, std::make_unique<Zeduzi>(*cycle_));
 
     box->onPaint = [this] { cycle_->boxPaint(); };
     box->onMouseDown = [this](int button, int x, int y) { cycle_->boxMouseDown(button, x, y); };

@@ -92,7 +92,8 @@ private slots:
         QVERIFY(form.FormCreate());
         QVERIFY(form.button("DurevBtn")->isChecked());
         QVERIFY(form.button("DurevBtn")->isEnabled());
-        QVERIFY(!form.button("ZedUziBtn")->isEnabled());   // not built yet
+        for (const char *name : {"ZedUziBtn", "RazidBtn"})
+            QVERIFY(form.button(name)->isEnabled());
         QVERIFY(form.button("soundbtn")->isChecked());
         QVERIFY(form.button("MidiBtn")->isChecked());
         QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
@@ -141,18 +142,32 @@ private slots:
         QCOMPARE(form.cycle().level(0), 9);
     }
 
-    void storedModeThreeStartsRazid()
+    void storedModeStartsItsGame_data()
     {
-        store(QStringLiteral("mode"), QStringLiteral("3"));
-        store(QStringLiteral("rmode"), QStringLiteral("7"));
+        QTest::addColumn<int>("game");
+        QTest::addColumn<QString>("levelName");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<QString>("buttonName");
+        QTest::newRow("ZEDUZI") << 1 << "hmode" << 3 << "ZedUziBtn";
+        QTest::newRow("RAZID") << 3 << "rmode" << 7 << "RazidBtn";
+    }
+    void storedModeStartsItsGame()
+    {
+        QFETCH(int, game);
+        QFETCH(QString, levelName);
+        QFETCH(int, level);
+        QFETCH(QString, buttonName);
+        store(levelName, QString::number(level));
+        store(QStringLiteral("mode"), QString::number(game));
         SettingsStore s(ini());
         TMainForm form(s, dataDir(), rng);
         QVERIFY(form.FormCreate());
-        QCOMPARE(form.cycle().GameIndex, std::uint8_t(3));
-        QVERIFY(form.button("RazidBtn")->isChecked());
-        QVERIFY(form.button("RazidBtn")->isEnabled());
-        QCOMPARE(form.cycle().level(3), 7);
-        QCOMPARE(form.cycle().GameStatus[3], std::uint8_t(gsShuffled));
+        QCOMPARE(form.cycle().GameIndex, std::uint8_t(game));
+        QToolButton *button = form.button(buttonName.toLatin1().constData());
+        QVERIFY(button->isChecked());
+        QVERIFY(button->isEnabled());
+        QCOMPARE(form.cycle().level(game), level);
+        QCOMPARE(form.cycle().GameStatus[game], std::uint8_t(gsShuffled));
     }
 
     void missingPictureEndsWithoutSaving()

@@ -1,4 +1,5 @@
 #include "resources/Resources.h"
+#include "puzzles/Zeduzi.h"
 #include "shell/PlayCycle.h"
 
 #include <QTemporaryDir>
@@ -371,6 +372,37 @@ private slots:
             // The 2-pixel gaps between cells are left alone.
             if (pos < 5)
                 QCOMPARE(timbox.pixel(13 * pos + 11, 5), qRgb(9, 9, 9));
+        }
+    }
+
+    // ZEDUZI stamps its platforms into the sheet it is lent; every visit
+    // brings a fresh sheet from the file, and the first paint stamps again.
+    void zeduziStampsEveryVisit()
+    {
+        QTemporaryDir own;
+        QImage b2(545, 496, QImage::Format_RGB32);
+        b2.fill(Qt::darkBlue);
+        for (int y = 333; y < 473; ++y)
+            for (int x = 0; x < 455; ++x)
+                b2.setPixel(x, y, qRgb(200, 100 + (y - 333) / 35, 0));   // the tiles, one shade per level
+        QVERIFY(b2.save(own.filePath(QStringLiteral("b2.bmp")), "BMP"));
+        QVERIFY(QFile::copy(dir.filePath(QStringLiteral("b1.bmp")), own.filePath(QStringLiteral("b1.bmp"))));
+        PlayCycle c(ui, rng, box, timbox, digits, own.path() + QLatin1Char('/'));
+        c.setPuzzle(0, std::make_unique<FakePuzzle>(c));
+        c.setPuzzle(1, std::make_unique<Zeduzi>(c));
+        c.setLevel(1, 2);
+        QString why;
+        QVERIFY2(c.start(0, &why), qPrintable(why));
+
+        const QPoint seat0(190 + 17, 22 + 17);
+        for (int visit = 0; visit < 2; ++visit) {
+            c.SelectGame(1);
+            QCOMPARE(c.GameIndex, std::uint8_t(1));
+            QCOMPARE(c.SpriteSheet().pixel(seat0.x(), seat0.y()), qRgb(0, 0, 128));   // as loaded
+            c.boxPaint();
+            QCOMPARE(c.SpriteSheet().pixel(seat0.x(), seat0.y()), qRgb(200, 101, 0));  // level 2's tile
+            QCOMPARE(box.pixel(192, 24), qRgb(200, 101, 0));   // the platform beside the ball
+            c.SelectGame(0);
         }
     }
 };
