@@ -100,3 +100,6 @@ if __name__ == "__main__":
     print("// x0 =", float(dbl(ext(Fraction(KEY) / PI64))).hex())
     # A long text: position 255 (the last one a stored text keeps).
     print("// shift 254:", shifts(KEY, 255)[254])
+    # Other keys, for the division at the start (small and large quotients).
+    for key in (1, 7, -2147483648, 2147483647):
+        print(f"// key {key}:", shifts(key, 8))

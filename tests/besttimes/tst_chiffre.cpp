@@ -12,6 +12,8 @@ class TestChiffre : public QObject {
 private slots:
     void vectors_data();
     void vectors();
+    void otherKeys_data();
+    void otherKeys();
     void inverseOfRandomTexts();
 };
 
@@ -50,6 +52,24 @@ void TestChiffre::vectors()
     // The last position a stored text keeps, from the same script.
     QCOMPARE(chiffreShifts(kChiffreKey, 255).at(254), 26);
     QCOMPARE(chiffreShifts(-kChiffreKey, 3), (std::vector<int>{-10, -54, -54}));
+}
+
+void TestChiffre::otherKeys_data()
+{
+    // The start value by long division, from tiny to large quotients (same script).
+    QTest::addColumn<int>("key");
+    QTest::addColumn<std::vector<int>>("shifts");
+    QTest::newRow("1") << 1 << std::vector<int>{19, 30, 12, 41, 19, 19, 38, 56};
+    QTest::newRow("7") << 7 << std::vector<int>{14, 38, 34, 33, 52, 34, 33, 23};
+    QTest::newRow("min") << int(INT32_MIN) << std::vector<int>{-35, -52, -33, -7, -12, -4, -29, -55};
+    QTest::newRow("max") << int(INT32_MAX) << std::vector<int>{16, 30, 39, 20, 1, 52, 7, 52};
+}
+
+void TestChiffre::otherKeys()
+{
+    QFETCH(int, key);
+    QFETCH(std::vector<int>, shifts);
+    QCOMPARE(chiffreShifts(key, 8), shifts);
 }
 
 void TestChiffre::inverseOfRandomTexts()
