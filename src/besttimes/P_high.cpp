@@ -175,7 +175,8 @@ THighscoreDlg::THighscoreDlg(QWidget *mainWindow, SettingsStore &store, std::fun
     Edit1->setMaxLength(kMaxName);
     Edit1->setFocusPolicy(Qt::ClickFocus); // Tab passes it by
     Edit1->setFont(arialBold15());
-    Edit1->setTextMargins(0, 0, 0, 0);
+    // Qt keeps two pixels before the text; the name sits where the label's would.
+    Edit1->setTextMargins(-2, 0, 0, 0);
     Edit1->setContentsMargins(0, 0, 0, 0);
     QPalette pal = Edit1->palette();
     pal.setColor(QPalette::Base, QColor(255, 128, 128));
