@@ -36,7 +36,13 @@ int main(int argc, char *argv[])
     uiFont.setPixelSize(11);
     QApplication::setFont(uiFont);
 
-    quirlo::programRandom().seedFromClock();
+    // Test hook: QUIRLO_RANDOM_SEED fixes the seed, so a test knows the first board.
+    bool fixedSeed = false;
+    const uint seed = qEnvironmentVariable("QUIRLO_RANDOM_SEED").toUInt(&fixedSeed);
+    if (fixedSeed)
+        quirlo::programRandom().seed(seed);
+    else
+        quirlo::programRandom().seedFromClock();
     quirlo::SettingsStore store;
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
 

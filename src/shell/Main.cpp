@@ -1,5 +1,6 @@
 #include "shell/Main.h"
 
+#include "besttimes/P_high.h"
 #include "platform/Desktop.h"
 #include "platform/Ticks.h"
 #include "puzzles/Durev.h"
@@ -267,6 +268,7 @@ void TMainForm::createDialogs()
     AboutBox = std::make_unique<TAboutBox>(this);
     DoneDlg = std::make_unique<TDoneDlg>(this);
     EndGameDlg = std::make_unique<TEndGameDlg>(this);
+    HighscoreDlg = std::make_unique<THighscoreDlg>(this, store_, [] { return german(); });
     NewGameDlg = std::make_unique<TNewGameDlg>(this);
     PauseDlg = std::make_unique<TPauseDlg>(this);
     TongueDlg = std::make_unique<TTongueDlg>(this);
@@ -468,9 +470,10 @@ void TMainForm::showSolved()
         DoneDlg->exec();
 }
 
-void TMainForm::showBestTimes(const QString &, std::int32_t)
+void TMainForm::showBestTimes(const QString &scoreKey, std::int32_t time)
 {
-    // The best-times list arrives with its own dialog.
+    if (HighscoreDlg)
+        HighscoreDlg->ShowModal(scoreKey, time);
 }
 
 void TMainForm::openHelp(const QString &topic)

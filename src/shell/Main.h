@@ -23,6 +23,7 @@ class TSplash;
 class TAboutBox;
 class TDoneDlg;
 class TEndGameDlg;
+class THighscoreDlg;
 class TNewGameDlg;
 class TPauseDlg;
 class TTongueDlg;
@@ -125,6 +126,7 @@ private:
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDoneDlg> DoneDlg;
     std::unique_ptr<TEndGameDlg> EndGameDlg;
+    std::unique_ptr<THighscoreDlg> HighscoreDlg;
     std::unique_ptr<TNewGameDlg> NewGameDlg;
     std::unique_ptr<TPauseDlg> PauseDlg;
     std::unique_ptr<TTongueDlg> TongueDlg;

@@ -2,6 +2,8 @@
 // The look shared by the four small message dialogs (pause, solved, give-up,
 // quit): a frameless 250 x 125 window over the bottom of the dialog backdrop,
 // two black outlines, a bold message and one or two buttons at y = 88.
+#include "platform/Glyphs.h"
+
 #include <QDialog>
 #include <QPixmap>
 #include <QRect>
@@ -23,9 +25,9 @@ public:
     QPushButton *cancelButton() const { return CancelBtn; } // null when there is none
 
     // The small button pictures, drawn in code: tick (yes/OK), cross (no),
-    // play (continue).
-    enum class Glyph { None, Check, Cross, Play };
-    static QIcon glyphIcon(Glyph glyph);
+    // play (continue). Shared with the best-times list.
+    using Glyph = quirlo::Glyph;
+    static QIcon glyphIcon(Glyph glyph) { return quirlo::glyphIcon(glyph); }
 
     // A transparent, word-wrapped label in black Arial of the given character height.
     static QLabel *textLabel(QWidget *parent, const QString &name, const QRect &r, int pixelSize, bool bold,

@@ -1,0 +1,458 @@
+// The best-times list over a settings store in a temporary folder: where a
+// new time goes, what OK and Cancel store, clearing, damaged rows, the
+// dialog's geometry and texts, and a store that cannot be written.
+#include "besttimes/Chiffre.h"
+#include "besttimes/P_high.h"
+#include "platform/SettingsStore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+
+using namespace quirlo;
+
+namespace {
+
+const QString kSub = QStringLiteral("highscore");
+
+// Rows as plain "time,name"; an empty string is a value never stored.
+using Rows = QStringList;
+
+Rows emptyRows()
+{
+    return Rows(5, QStringLiteral("0,Mr. Brain"));
+}
+
+struct Fixture {
+    QTemporaryDir dir;
+    std::unique_ptr<SettingsStore> store;
+    bool german = false;
+    std::unique_ptr<THighscoreDlg> dlg;
+    QStringList failures;
+
+    explicit Fixture(const QString &file = QStringLiteral("q.ini"))
+        : store(std::make_unique<SettingsStore>(dir.filePath(file)))
+    {
+    }
+    void storeRows(const QString &key, const Rows &rows)
+    {
+        for (int i = 0; i < rows.size(); ++i)
+            if (!rows[i].isEmpty())
+                store->writeText(kSub, key + QString::number(i), Chiffre(rows[i], kChiffreKey));
+        store->sync();
+    }
+    Rows storedRows(const QString &key) const
+    {
+        Rows rows;
+        for (int i = 0; i < 5; ++i)
+            rows << Chiffre(store->readText(kSub, key + QString::number(i), QString()), -kChiffreKey);
+        return rows;
+    }
+    // As at program start: the dialog reads the player name once.
+    THighscoreDlg &open()
+    {
+        dlg = std::make_unique<THighscoreDlg>(nullptr, *store, [this] { return german; });
+        dlg->onSaveFailed = [this](const QString &m) { failures << m; };
+        return *dlg;
+    }
+    Rows shown() const
+    {
+        Rows rows;
+        for (int i = 0; i < 5; ++i)
+            rows << dlg->findChild<QLabel *>(QStringLiteral("pla%1").arg(i))->text() + u'|' +
+                        dlg->findChild<QLabel *>(QStringLiteral("sco%1").arg(i))->text();
+        return rows;
+    }
+};
+
+const Rows kFull = {"10,Ann", "20,Ben", "30,Cid", "40,Dee", "50,Eve"};
+
+} // namespace
+
+class TestBestTimes : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void placeOfNewTime_data();
+    void placeOfNewTime();
+    void notOnTheListOpensNothing();
+    void shownRows();
+    void damagedRows_data();
+    void damagedRows();
+    void namesRoundTrip_data();
+    void namesRoundTrip();
+    void clearAllWithPendingEntry();
+    void cancelKeepsListAndPlayer();
+    void listsAreIndependent();
+    void storedEmptyEntry();
+    void nameBoxPlace_data();
+    void nameBoxPlace();
+    void textsPerLanguage_data();
+    void textsPerLanguage();
+    void keyboardInModalRun();
+    void unwritableStore();
+};
+
+void TestBestTimes::initTestCase()
+{
+    // The faces the program maps its Windows fonts to.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+void TestBestTimes::placeOfNewTime_data()
+{
+    QTest::addColumn<Rows>("stored");
+    QTest::addColumn<int>("score");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<Rows>("afterOk");
+
+    QTest::newRow("never stored") << Rows(5, QString()) << 77 << 0
+                                  << Rows{"77,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain"};
+    QTest::newRow("equal times go below")
+        << Rows{"10,Ann", "20,Ben", "20,Cid", "", ""} << 20 << 3
+        << Rows{"10,Ann", "20,Ben", "20,Cid", "20,Mr. Brain", "0,Mr. Brain"};
+    QTest::newRow("best pushes the fifth out") << kFull << 5 << 0
+                                               << Rows{"5,Mr. Brain", "10,Ann", "20,Ben", "30,Cid", "40,Dee"};
+    QTest::newRow("just under the fifth") << kFull << 49 << 4
+                                          << Rows{"10,Ann", "20,Ben", "30,Cid", "40,Dee", "49,Mr. Brain"};
+    QTest::newRow("after the last time") << Rows{"10,Ann", "", "", "", ""} << 999 << 1
+                                         << Rows{"10,Ann", "999,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain",
+                                                 "0,Mr. Brain"};
+    QTest::newRow("view only writes every row") << Rows{"10,Ann", "", "", "", ""} << 0 << -1
+                                                << Rows{"10,Ann", "0,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain",
+                                                        "0,Mr. Brain"};
+    QTest::newRow("view only of a full list") << kFull << 0 << -1 << kFull;
+}
+
+void TestBestTimes::placeOfNewTime()
+{
+    QFETCH(Rows, stored);
+    QFETCH(int, score);
+    QFETCH(int, row);
+    QFETCH(Rows, afterOk);
+
+    Fixture fx;
+    fx.storeRows(QStringLiteral("glog01"), stored);
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("glog01"), score));
+    QCOMPARE(dlg.newRow(), row);
+    QCOMPARE(dlg.nameBox()->isVisibleTo(&dlg), row >= 0);
+    dlg.okClick();
+    QCOMPARE(fx.storedRows(QStringLiteral("glog01")), afterOk);
+    QCOMPARE(fx.store->readText(kSub, QStringLiteral("player"), QString()), QStringLiteral("Mr. Brain"));
+    QVERIFY(fx.failures.isEmpty());
+}
+
+void TestBestTimes::notOnTheListOpensNothing()
+{
+    for (const int score : {50, 51, 100000}) {
+        Fixture fx;
+        fx.storeRows(QStringLiteral("rond10"), kFull);
+        THighscoreDlg &dlg = fx.open();
+        QVERIFY(!dlg.prepare(QStringLiteral("rond10"), score));
+        QCOMPARE(dlg.ShowModal(QStringLiteral("rond10"), score), 0); // returns at once
+        QCOMPARE(fx.storedRows(QStringLiteral("rond10")), kFull);
+        QVERIFY(fx.store->readText(kSub, QStringLiteral("player"), QStringLiteral("none")) == "none");
+    }
+}
+
+void TestBestTimes::shownRows()
+{
+    Fixture fx;
+    fx.storeRows(QStringLiteral("ham02"), {"10,Ann", "20,Ben", "", "", ""});
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("ham02"), 15));
+    QCOMPARE(fx.shown(), (Rows{"Ann|10", "Mr. Brain|15", "Ben|20", "Mr. Brain|-----", "Mr. Brain|-----"}));
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("num%1").arg(i))->text(), QStringLiteral("%1.   ").arg(i + 1));
+    // The three passes: ranks, names, times.
+    const QList<QLabel *> labels = dlg.findChildren<QLabel *>(QRegularExpression("^(num|pla|sco)\\d$"));
+    QStringList order;
+    for (QLabel *l : labels)
+        order << l->objectName();
+    QCOMPARE(order.join(' '), QStringLiteral("num0 num1 num2 num3 num4 pla0 pla1 pla2 pla3 pla4 "
+                                             "sco0 sco1 sco2 sco3 sco4"));
+    // A name that looks like markup is shown as typed.
+    fx.storeRows(QStringLiteral("ham03"), {"10,<b>Bold</b>", "", "", "", ""});
+    QVERIFY(dlg.prepare(QStringLiteral("ham03"), 0));
+    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("pla0"))->textFormat(), Qt::PlainText);
+}
+
+void TestBestTimes::damagedRows_data()
+{
+    QTest::addColumn<QString>("raw"); // stored as it stands, not scrambled
+    const auto scrambled = [](const char *plain) { return Chiffre(QString::fromUtf8(plain), kChiffreKey); };
+    QTest::newRow("no comma") << scrambled("12345");
+    QTest::newRow("no digits") << scrambled(",Ann");
+    QTest::newRow("negative") << scrambled("-5,Ann");
+    QTest::newRow("sign") << scrambled("+5,Ann");
+    QTest::newRow("blank in time") << scrambled(" 5,Ann");
+    QTest::newRow("letters in time") << scrambled("1x2,Ann");
+    QTest::newRow("beyond 32 bits") << scrambled("2147483648,Ann");
+    QTest::newRow("far beyond") << scrambled("99999999999999999999999,Ann");
+    QTest::newRow("plain text") << QStringLiteral("Hello world");
+    QTest::newRow("over 255 characters") << QString(300, u'x');
+}
+
+void TestBestTimes::damagedRows()
+{
+    QFETCH(QString, raw);
+    Fixture fx;
+    fx.storeRows(QStringLiteral("rode01"), {"10,Ann", "", "30,Cid", "", ""});
+    fx.store->writeText(kSub, QStringLiteral("rode011"), raw);
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("rode01"), 0));
+    // The damaged row reads as empty and goes below the times.
+    QCOMPARE(fx.shown(), (Rows{"Ann|10", "Cid|30", "Mr. Brain|-----", "Mr. Brain|-----", "Mr. Brain|-----"}));
+    QVERIFY(dlg.prepare(QStringLiteral("rode01"), 20));
+    QCOMPARE(dlg.newRow(), 1);
+    dlg.okClick();
+    QCOMPARE(fx.storedRows(QStringLiteral("rode01")),
+             (Rows{"10,Ann", "20,Mr. Brain", "30,Cid", "0,Mr. Brain", "0,Mr. Brain"}));
+    QCOMPARE(readBestTime(QStringLiteral("B,Ann")).time, 1); // "1,Ann" scrambled at shift 10
+}
+
+void TestBestTimes::namesRoundTrip_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("commas") << QStringLiteral("Ann, Ben,,Cid,");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("umlauts") << QStringLiteral("Jürgen Größe-Öhler");
+    QTest::newRow("25 CJK") << QString::fromUtf8("漢字名前漢字名前漢字名前漢字名前漢字名前漢字名前漢");
+    QTest::newRow("quotes and backslash") << QStringLiteral("\"a\\b\" = [c];d#e");
+    QTest::newRow("Mr. Brain") << QStringLiteral("Mr. Brain");
+}
+
+void TestBestTimes::namesRoundTrip()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("q.ini"));
+    {
+        SettingsStore store(file);
+        THighscoreDlg dlg(nullptr, store, [] { return false; });
+        QVERIFY(dlg.prepare(QStringLiteral("glog09"), 123));
+        dlg.nameBox()->setText(name);
+        QCOMPARE(dlg.nameBox()->text(), name); // fits the 25 characters
+        dlg.okClick();
+        QCOMPARE(dlg.playerName(), name);
+    }
+    // A new run on the same file.
+    SettingsStore store(file);
+    THighscoreDlg dlg(nullptr, store, [] { return false; });
+    QCOMPARE(dlg.playerName(), name);
+    QVERIFY(dlg.prepare(QStringLiteral("glog09"), 0));
+    QCOMPARE(dlg.entries()[0], (BestTime{name, 123}));
+    QVERIFY(dlg.prepare(QStringLiteral("glog09"), 200));
+    QCOMPARE(dlg.nameBox()->text(), name);
+}
+
+void TestBestTimes::clearAllWithPendingEntry()
+{
+    Fixture fx;
+    fx.storeRows(QStringLiteral("ham01"), kFull);
+    fx.storeRows(QStringLiteral("ham02"), kFull);
+    fx.store->writeText(kSub, QStringLiteral("player"), QStringLiteral("Zoe"));
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("ham01"), 15));
+    dlg.nameBox()->setText(QStringLiteral("Pending"));
+    dlg.clearBox()->setChecked(true);
+    dlg.okClick();
+    QCOMPARE(fx.storedRows(QStringLiteral("ham01")), emptyRows());
+    QCOMPARE(fx.storedRows(QStringLiteral("ham02")), kFull);
+    QCOMPARE(dlg.playerName(), QStringLiteral("Mr. Brain"));
+    QCOMPARE(fx.store->readText(kSub, QStringLiteral("player"), QString()), QStringLiteral("Mr. Brain"));
+    QCOMPARE(dlg.newRow(), -1);
+    // The box is unticked at the next opening.
+    QVERIFY(dlg.prepare(QStringLiteral("ham02"), 0));
+    QVERIFY(!dlg.clearBox()->isChecked());
+}
+
+void TestBestTimes::cancelKeepsListAndPlayer()
+{
+    Fixture fx;
+    fx.storeRows(QStringLiteral("glog03"), {"10,Ann", "", "", "", ""});
+    fx.store->writeText(kSub, QStringLiteral("player"), QStringLiteral("Zoe"));
+    const QString before = fx.store->readText(kSub, QStringLiteral("glog030"), QString());
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("glog03"), 5));
+    dlg.nameBox()->setText(QStringLiteral("Typed"));
+    dlg.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
+    QCOMPARE(fx.store->readText(kSub, QStringLiteral("glog030"), QString()), before);
+    QCOMPARE(fx.store->readText(kSub, QStringLiteral("glog031"), QStringLiteral("missing")),
+             QStringLiteral("missing"));
+    QCOMPARE(fx.store->readText(kSub, QStringLiteral("player"), QString()), QStringLiteral("Zoe"));
+    QVERIFY(dlg.prepare(QStringLiteral("glog03"), 7));
+    QCOMPARE(dlg.newRow(), 0);
+    QCOMPARE(dlg.nameBox()->text(), QStringLiteral("Zoe"));
+    QCOMPARE(dlg.entries()[1], (BestTime{QStringLiteral("Ann"), 10}));
+}
+
+void TestBestTimes::listsAreIndependent()
+{
+    Fixture fx;
+    THighscoreDlg &dlg = fx.open();
+    const QStringList keys = {"ham01", "ham02", "glog01", "rond01"};
+    for (int k = 0; k < keys.size(); ++k) {
+        QVERIFY(dlg.prepare(keys[k], 100 + k));
+        dlg.nameBox()->setText(keys[k]);
+        dlg.okClick();
+    }
+    for (int k = 0; k < keys.size(); ++k) {
+        QVERIFY(dlg.prepare(keys[k], 0));
+        QCOMPARE(dlg.entries()[0], (BestTime{keys[k], 100 + k}));
+        QCOMPARE(dlg.entries()[1].time, 0);
+    }
+}
+
+void TestBestTimes::storedEmptyEntry()
+{
+    Fixture fx;
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("rode04"), 0));
+    dlg.okClick();
+    for (int i = 0; i < 5; ++i) {
+        const QString raw = fx.store->readText(kSub, QStringLiteral("rode04%1").arg(i), QString());
+        QCOMPARE(raw.size(), 11);
+        QCOMPARE(raw[1], u',');
+        QCOMPARE(raw[4], u'.');
+        QCOMPARE(raw[5], u' ');
+        QCOMPARE(raw, QStringLiteral("A,Ez. qb3ZI"));
+    }
+}
+
+void TestBestTimes::nameBoxPlace_data()
+{
+    QTest::addColumn<int>("row");
+    for (int r = 0; r < 5; ++r)
+        QTest::addRow("row %d", r) << r;
+}
+
+void TestBestTimes::nameBoxPlace()
+{
+    QFETCH(int, row);
+    Fixture fx;
+    fx.storeRows(QStringLiteral("glog02"), {"10,A", "20,B", "30,C", "40,D", "50,E"});
+    THighscoreDlg &dlg = fx.open();
+    QVERIFY(dlg.prepare(QStringLiteral("glog02"), 10 * row + 5));
+    QCOMPARE(dlg.newRow(), row);
+    QLineEdit *box = dlg.nameBox();
+    QCOMPARE(box->geometry(), QRect(60, 20 + 21 * row, 140, 15));
+    QVERIFY(box->isVisibleTo(&dlg) && box->isEnabled());
+    QCOMPARE(box->maxLength(), 25);
+    QCOMPARE(box->focusPolicy(), Qt::ClickFocus); // Tab passes it by
+    QCOMPARE(box->palette().color(QPalette::Base), QColor(255, 128, 128));
+    QCOMPARE(dlg.findChild<QLabel *>(QStringLiteral("pla%1").arg(row))->geometry(),
+             QRect(60, 20 + 21 * row, 140, 21));
+    // From the toolbar the box stays hidden.
+    QVERIFY(dlg.prepare(QStringLiteral("glog02"), 0));
+    QVERIFY(!box->isVisibleTo(&dlg));
+}
+
+void TestBestTimes::textsPerLanguage_data()
+{
+    QTest::addColumn<bool>("german");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("cancel");
+    QTest::newRow("German") << true << "Quirlo - Bestenliste" << "alle Einträge löschen" << "Abbruch";
+    QTest::newRow("English") << false << "Quirlo - Highscore" << "remove all entries" << "Cancel";
+}
+
+void TestBestTimes::textsPerLanguage()
+{
+    QFETCH(bool, german);
+    QFETCH(QString, title);
+    QFETCH(QString, label);
+    QFETCH(QString, cancel);
+
+    QWidget main;
+    main.setGeometry(101, 51, 500, 367);
+    main.show();
+    Fixture fx;
+    fx.german = !german; // the language is read when the dialog is shown, not before
+    fx.dlg = std::make_unique<THighscoreDlg>(&main, *fx.store, [&fx] { return fx.german; });
+    THighscoreDlg &dlg = *fx.dlg;
+    QVERIFY(dlg.prepare(QStringLiteral("glog01"), 0));
+    fx.german = german;
+    dlg.show();
+    QCOMPARE(dlg.size(), QSize(320, 200));
+    QVERIFY(dlg.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(dlg.windowTitle(), title);
+    auto *delcheck = dlg.findChild<QLabel *>(QStringLiteral("delcheck"));
+    QCOMPARE(delcheck->text(), label);
+    QCOMPARE(delcheck->pos(), QPoint(196, 140));
+    QVERIFY(delcheck->x() + delcheck->width() <= 168 + 145); // inside its frame
+    QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->text(), cancel);
+    QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("OKBtn"))->text(), QStringLiteral("OK"));
+    QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("OKBtn"))->geometry(), QRect(244, 164, 70, 27));
+    QCOMPARE(dlg.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->geometry(), QRect(168, 164, 70, 27));
+    QCOMPARE(dlg.clearBox()->geometry(), QRect(175, 139, 13, 13));
+    // Centred over the main window's frame, divisions truncated.
+    const QRect frame = main.frameGeometry();
+    QCOMPARE(dlg.pos(), QPoint(frame.left() + (frame.width() - 320) / 2, frame.top() + (frame.height() - 200) / 2));
+    // A click on the words ticks the box.
+    QTest::mouseClick(delcheck, Qt::LeftButton);
+    QVERIFY(dlg.clearBox()->isChecked());
+    dlg.hide();
+}
+
+void TestBestTimes::keyboardInModalRun()
+{
+    Fixture fx;
+    THighscoreDlg &dlg = fx.open();
+    bool stillOpenAfterEscape = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        QWidget *focus = dlg.focusWidget();
+        if (focus != dlg.nameBox()) {
+            dlg.done(98);
+            return;
+        }
+        QTest::keyClick(focus, Qt::Key_Escape);
+        stillOpenAfterEscape = dlg.isVisible();
+        // The offered name is selected: typing replaces it; Enter is OK.
+        QTest::keyClicks(focus, QStringLiteral("Keyboard Kid"));
+        QTest::keyClick(focus, Qt::Key_Return);
+        if (dlg.isVisible())
+            dlg.done(99);
+    });
+    QCOMPARE(dlg.ShowModal(QStringLiteral("rond03"), 42), int(QDialog::Accepted));
+    QVERIFY(stillOpenAfterEscape);
+    QCOMPARE(fx.storedRows(QStringLiteral("rond03"))[0], QStringLiteral("42,Keyboard Kid"));
+    QCOMPARE(fx.store->readText(kSub, QStringLiteral("player"), QString()), QStringLiteral("Keyboard Kid"));
+}
+
+void TestBestTimes::unwritableStore()
+{
+    // The settings file would lie below a plain file: it cannot be written,
+    // whoever runs the test.
+    Fixture fx(QStringLiteral("blocker/q.ini"));
+    QFile blocker(fx.dir.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    for (const bool german : {true, false}) {
+        fx.german = german;
+        THighscoreDlg &dlg = fx.open();
+        fx.failures.clear();
+        QVERIFY(dlg.prepare(QStringLiteral("glog01"), 33));
+        dlg.nameBox()->setText(QStringLiteral("Nina"));
+        dlg.okClick();
+        QCOMPARE(fx.failures.size(), 1);
+        QVERIFY(fx.failures[0].contains(german ? QStringLiteral("Bestenliste") : QStringLiteral("best times")));
+        // Nothing else is lost: the name and the list stay for this run.
+        QCOMPARE(dlg.playerName(), QStringLiteral("Nina"));
+        QVERIFY(dlg.prepare(QStringLiteral("glog01"), 0));
+        QCOMPARE(dlg.entries()[0], (BestTime{QStringLiteral("Nina"), 33}));
+    }
+}
+
+QTEST_MAIN(TestBestTimes)
+#include "tst_besttimes.moc"
