@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/Ticks.h"
+#include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "resources/Resources.h"
 #include "shell/AboutBox.h"
@@ -151,6 +152,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     digitStrip_.assign(resourceBitmap(rbDigitStrip));
     cycle_ = std::make_unique<PlayCycle>(*this, random, box->canvas(), timbox->canvas(), digitStrip_, programDir_);
     cycle_->setPuzzle(0, std::make_unique<Durev>(*cycle_));
+    cycle_->setPuzzle(2, std::make_unique<Dinker>(*cycle_));
 
     box->onPaint = [this] { cycle_->boxPaint(); };
     box->onMouseDown = [this](int button, int x, int y) { cycle_->boxMouseDown(button, x, y); };
@@ -282,6 +284,7 @@ bool TMainForm::FormCreate()
     cycle_->setLevel(1, settings_.hmode);
     cycle_->setLevel(2, settings_.dmode);
     cycle_->setLevel(3, settings_.rmode);
+    cycle_->setSetting(2, settings_.pmode);
     soundbtn->setChecked(settings_.sound);
     MidiBtn->setChecked(settings_.music);
 
@@ -367,6 +370,7 @@ void TMainForm::FormClose()
     settings_.hmode = cycle_->level(1);
     settings_.dmode = cycle_->level(2);
     settings_.rmode = cycle_->level(3);
+    settings_.pmode = cycle_->setting(2);
     settings_.sound = soundbtn->isChecked();
     settings_.music = MidiBtn->isChecked();
     saveSettings(store_, settings_);
