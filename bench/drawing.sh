@@ -9,8 +9,9 @@ cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DQUIRLO_BENCH=ON >/dev/nul
 cmake --build build-bench -j"$(nproc)" >/dev/null
 export QT_QPA_PLATFORM=offscreen
 found=0
-for b in build-bench/bench/bench_*; do
-  [ -x "$b" ] || continue
+# The programs land beside the game in the build folder; skip CMake's own folders.
+for b in build-bench/bench_*; do
+  [ -f "$b" ] && [ -x "$b" ] || continue
   found=1
   echo "== $(basename "$b")"
   "$b" "$PWD/data"
