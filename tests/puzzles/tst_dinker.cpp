@@ -7,6 +7,7 @@
 #include "support/Show.h"
 
 #include <QtTest>
+#include <functional>
 
 using namespace quirlo;
 using namespace quirlo::rode;
@@ -116,6 +117,39 @@ int changedPlate(const Board &before, const Board &after)
     return changed;
 }
 
+// Passes everything on to a FakeShell and writes the order of events into
+// `log`: E effect, D a block drawn on the playing area, C clock step, W wait,
+// S solved.
+class OrderShell final : public PuzzleServices {
+public:
+    explicit OrderShell(FakeShell &inner) : f(inner)
+    {
+        f.area.setChangeHook([this](const QRect &) {
+            log += QLatin1Char('D');
+            if (onDraw)
+                onDraw();
+        });
+    }
+    void PlayEffect(int e) override { log += QLatin1Char('E'); f.PlayEffect(e); }
+    void Delay(std::uint32_t ms) override { log += QLatin1Char('W'); f.Delay(ms); }
+    void PuzzleSolved() override { log += QLatin1Char('S'); f.PuzzleSolved(); }
+    void timboxPaint() override { f.timboxPaint(); }
+    void OptionBtnMouseDown(int b) override { f.OptionBtnMouseDown(b); }
+    std::uint8_t status() const override { return f.status(); }
+    void setStatus(std::uint8_t s) override { f.setStatus(s); }
+    std::int32_t clock() const override { return f.clock(); }
+    void addClock(std::int32_t u) override { log += QLatin1Char('C'); f.addClock(u); }
+    RandomSource &random() override { return f.random(); }
+    const Bitmap &SpriteSheet() const override { return f.SpriteSheet(); }
+    Bitmap &StampableSheet() override { return f.StampableSheet(); }
+    Bitmap &WorkBitmap() override { return f.WorkBitmap(); }
+    Bitmap &box() override { return f.box(); }
+
+    FakeShell &f;
+    QString log;
+    std::function<void()> onDraw;
+};
+
 } // namespace
 
 class TestDinker : public QObject {
@@ -126,6 +160,8 @@ private slots:
     void levelChange();
     void turn_data();
     void turn();
+    void turnOrder_data();
+    void turnOrder();
     void paintComposesPlates();
     void smallSheetReadsNothingOutside();
 };
@@ -257,6 +293,42 @@ void TestDinker::turn()
     // The result is what a fresh paint of the new board shows.
     Rig fresh(2, rig.rode.board());
     QVERIFY(after == fresh.shell.area.image());
+}
+
+// The sound first, the clock step at the middle frame, and the clockwise
+// turn moves the buttons before its first frame.
+void TestDinker::turnOrder_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("solvedAfter");
+    QTest::newRow("left") << int(mbLeft) << false;
+    QTest::newRow("right, solving") << int(mbRight) << true;
+}
+
+void TestDinker::turnOrder()
+{
+    QFETCH(int, button);
+    QFETCH(bool, solvedAfter);
+    const int p = 3;
+    Board board = solvedBoard(1);
+    // One sixth counter-clockwise from solved: the right button turns it back.
+    rotate(board[p], 0);
+    Rig rig(1, board);
+    OrderShell order(rig.shell);
+    Dinker rode(order);
+    rode.setBoard(board);
+    rig.shell.gameStatus = gsRunning;
+    std::vector<Buttons> seen;
+    order.onDraw = [&] { seen.push_back(rode.board()[p]); };
+
+    rode.PuzzleMouseDown(square(p).center().x(), square(p).center().y(), button);
+
+    QCOMPARE(order.log, solvedAfter ? QStringLiteral("EDWDCWDWDS") : QStringLiteral("EDWDCWDWD"));
+    Buttons moved = board[p];
+    rotate(moved, button == mbLeft ? 0 : 1);
+    QCOMPARE(int(seen.size()), 4);
+    QCOMPARE(show(seen.front()), show(button == mbLeft ? board[p] : moved));
+    QCOMPARE(show(seen.back()), show(moved));
 }
 
 void TestDinker::paintComposesPlates()
