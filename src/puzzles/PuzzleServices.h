@@ -58,6 +58,11 @@ public:
     // The level the best-times list ranks by; the shell loads and saves it.
     virtual std::int32_t level() const = 0;
     virtual void setLevel(std::int32_t level) = 0;
+    // A second stored choice beside the level (RODE's number of colours); the
+    // shell hands it over at start and takes it back when saving. Puzzles
+    // without one keep these defaults.
+    virtual std::int32_t setting() const { return 0; }
+    virtual void setSetting(std::int32_t) {}
 
 protected:
     PuzzleServices &shell_;

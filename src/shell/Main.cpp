@@ -3,6 +3,7 @@
 #include "besttimes/P_high.h"
 #include "platform/Desktop.h"
 #include "platform/Ticks.h"
+#include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
 #include "puzzles/Zeduzi.h"
@@ -156,6 +157,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     cycle_->setPuzzle(0, std::make_unique<Durev>(*cycle_));
     cycle_->setPuzzle(3, std::make_unique<Razid>(*cycle_));
     cycle_->setPuzzle(1, std::make_unique<Zeduzi>(*cycle_));
+    cycle_->setPuzzle(2, std::make_unique<Dinker>(*cycle_));
 
     box->onPaint = [this] { cycle_->boxPaint(); };
     box->onMouseDown = [this](int button, int x, int y) { cycle_->boxMouseDown(button, x, y); };
@@ -288,6 +290,7 @@ bool TMainForm::FormCreate()
     cycle_->setLevel(1, settings_.hmode);
     cycle_->setLevel(2, settings_.dmode);
     cycle_->setLevel(3, settings_.rmode);
+    cycle_->setSetting(2, settings_.pmode);
     soundbtn->setChecked(settings_.sound);
     MidiBtn->setChecked(settings_.music);
 
@@ -373,6 +376,7 @@ void TMainForm::FormClose()
     settings_.hmode = cycle_->level(1);
     settings_.dmode = cycle_->level(2);
     settings_.rmode = cycle_->level(3);
+    settings_.pmode = cycle_->setting(2);
     settings_.sound = soundbtn->isChecked();
     settings_.music = MidiBtn->isChecked();
     saveSettings(store_, settings_);

@@ -13,8 +13,11 @@ PlayCycle::PlayCycle(ShellUi &ui, RandomSource &random, Bitmap &box, Bitmap &tim
 
 void PlayCycle::setPuzzle(int game, std::unique_ptr<Puzzle> puzzle)
 {
-    if (puzzle)
+    if (puzzle) {
         puzzle->setLevel(storedLevel_[game]);
+        if (storedSetting_[game])
+            puzzle->setSetting(*storedSetting_[game]);
+    }
     puzzles_[game] = std::move(puzzle);
 }
 
@@ -33,6 +36,18 @@ void PlayCycle::setLevel(int game, std::int32_t level)
     storedLevel_[game] = level;
     if (puzzles_[game])
         puzzles_[game]->setLevel(level);
+}
+
+std::int32_t PlayCycle::setting(int game) const
+{
+    return puzzles_[game] ? puzzles_[game]->setting() : storedSetting_[game].value_or(0);
+}
+
+void PlayCycle::setSetting(int game, std::int32_t setting)
+{
+    storedSetting_[game] = setting;
+    if (puzzles_[game])
+        puzzles_[game]->setSetting(setting);
 }
 
 QString PlayCycle::sheetFileName(int game)

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace quirlo {
 
@@ -57,6 +58,9 @@ public:
     // The level of a game: its puzzle's, or the stored one while it has none.
     std::int32_t level(int game) const;
     void setLevel(int game, std::int32_t level);
+    // The second stored choice of a game (RODE's colours), kept the same way.
+    std::int32_t setting(int game) const;
+    void setSetting(int game, std::int32_t setting);
 
     // Toolbar and playing-area handlers.
     void SelectGame(int game);
@@ -98,6 +102,7 @@ private:
     Bitmap work_;
     std::array<std::unique_ptr<Puzzle>, kGames> puzzles_;
     std::array<std::int32_t, kGames> storedLevel_{1, 1, 1, 1};
+    std::array<std::optional<std::int32_t>, kGames> storedSetting_{};
 };
 
 } // namespace quirlo

@@ -92,7 +92,7 @@ private slots:
         QVERIFY(form.FormCreate());
         QVERIFY(form.button("DurevBtn")->isChecked());
         QVERIFY(form.button("DurevBtn")->isEnabled());
-        for (const char *name : {"ZedUziBtn", "RazidBtn"})
+        for (const char *name : {"ZedUziBtn", "RodeBtn", "RazidBtn"})
             QVERIFY(form.button(name)->isEnabled());
         QVERIFY(form.button("soundbtn")->isChecked());
         QVERIFY(form.button("MidiBtn")->isChecked());
@@ -127,7 +127,6 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::newRow("7") << "7";
         QTest::newRow("-1") << "-1";
-        QTest::newRow("a game not built yet") << "2";
     }
     void unknownModeStartsDurev()
     {
@@ -168,6 +167,41 @@ private slots:
         QVERIFY(button->isEnabled());
         QCOMPARE(form.cycle().level(game), level);
         QCOMPARE(form.cycle().GameStatus[game], std::uint8_t(gsShuffled));
+    }
+
+    // RODE starts from a stored mode of 2 with both its settings, and hands
+    // the colour setting back at the close; 1 comes back as 2.
+    void rodeKeepsLevelAndColours()
+    {
+        store(QStringLiteral("mode"), QStringLiteral("2"));
+        store(QStringLiteral("dmode"), QStringLiteral("3"));
+        store(QStringLiteral("pmode"), QStringLiteral("5"));
+        {
+            SettingsStore s(ini());
+            TMainForm form(s, dataDir(), rng);
+            QVERIFY(form.FormCreate());
+            QCOMPARE(form.cycle().GameIndex, std::uint8_t(2));
+            QVERIFY(form.button("RodeBtn")->isChecked());
+            QVERIFY(form.button("RodeBtn")->isEnabled());
+            QCOMPARE(form.cycle().level(2), 3);
+            QCOMPARE(form.cycle().setting(2), 5);
+            QCOMPARE(form.cycle().GameStatus[2], std::uint8_t(gsShuffled));
+            form.cycle().OptionBtnMouseDown(mbRight);   // not running: no question
+            QCOMPARE(form.cycle().setting(2), 1);
+            QCOMPARE(form.cycle().level(2), 3);
+            form.cycle().MakeScoreKey();
+            QCOMPARE(form.cycle().ScoreKey, QStringLiteral("rode03"));
+            form.createDialogs();
+            answerNextModal(Qt::Key_Return);
+            QVERIFY(form.close());
+        }
+        SettingsStore saved(ini());
+        QCOMPARE(saved.readText(QStringLiteral("common"), QStringLiteral("pmode"), {}), QStringLiteral("1"));
+        QCOMPARE(saved.readText(QStringLiteral("common"), QStringLiteral("dmode"), {}), QStringLiteral("3"));
+        QCOMPARE(saved.readText(QStringLiteral("common"), QStringLiteral("mode"), {}), QStringLiteral("2"));
+        TMainForm again(saved, dataDir(), rng);
+        QVERIFY(again.FormCreate());
+        QCOMPARE(again.cycle().setting(2), 2);
     }
 
     void missingPictureEndsWithoutSaving()

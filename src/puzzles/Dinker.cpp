@@ -1,0 +1,172 @@
+#include "puzzles/Dinker.h"
+
+#include <algorithm>
+
+namespace quirlo {
+
+namespace {
+
+using namespace rode;
+
+// Regions of the sprite sheet "b3.bmp".
+constexpr int kPlateX = 500;        // plate of frame b at (500, 75b)
+constexpr int kFrameMaskX = 575;    // its mask at (575, 75b)
+constexpr int kKeepX = 500, kKeepY = 300;
+constexpr int kCutX = 575, kCutY = 300;
+constexpr int kButtonsX = 650;      // kind k at (650 + 16 (k div 21), 16 (k mod 21))
+constexpr int kButtonsPerColumn = 21;
+constexpr int kButtonMaskX = 0, kButtonMaskY = 333;
+constexpr int kLevelPicX = 16, kLevelPicW = 30;     // level l at (16 + 30 (l - 1), 333)
+constexpr int kColourPicX = 136, kColourPicW = 20;  // pmode m at (136 + 20 (m - 1), 333)
+constexpr int kPicY = 333, kPicH = 30;
+constexpr int kAreaWidth = 500, kAreaHeight = 333;
+
+constexpr int kTurnEffect = 3;
+constexpr std::uint32_t kFrameDelay = 30;
+
+} // namespace
+
+Dinker::Dinker(PuzzleServices &shell) : Puzzle(shell) {}
+
+void Dinker::setLevel(std::int32_t level)
+{
+    dmode = std::clamp<std::int32_t>(level, kMinLevel, kMaxLevel);
+}
+
+void Dinker::setSetting(std::int32_t colours)
+{
+    pmode = std::clamp<std::int32_t>(colours, kMinColours, kMaxColours);
+}
+
+void Dinker::PuzzleSetUp()
+{
+    Shuffle(); // the shell paints the window afterwards
+}
+
+void Dinker::PuzzleNewShuffle()
+{
+    Shuffle();
+    PuzzlePaint();
+}
+
+void Dinker::PuzzleChangeLevel(int button)
+{
+    if (button == mbLeft)
+        dmode = dmode >= kMaxLevel ? kMinLevel : dmode + 1;
+    else if (button == mbRight)
+        pmode = pmode >= kMaxColours ? kMinColours : pmode + 1;
+    // Any button, the middle one included, deals a new board.
+    PuzzleNewShuffle();
+}
+
+void Dinker::PuzzlePaint()
+{
+    Bitmap &area = shell_.box();
+    const Bitmap &sheet = shell_.SpriteSheet();
+    area.transfer(0, 0, kAreaWidth, kAreaHeight, sheet, 0, 0, Rop::Copy);
+    area.transfer(440, 295, kLevelPicW, kPicH, sheet, kLevelPicX + kLevelPicW * (dmode - 1), kPicY, Rop::Copy);
+    area.transfer(470, 295, kColourPicW, kPicH, sheet, kColourPicX + kColourPicW * (pmode - 1), kPicY, Rop::Copy);
+    for (int p = 1; p <= plateCount(dmode); ++p)
+        DrawPlate(p, 0);
+}
+
+void Dinker::PuzzleMouseDown(int x, int y, int button)
+{
+    // The level zone comes first: it behaves exactly like the level button.
+    if (inLevelZone(x, y)) {
+        shell_.OptionBtnMouseDown(button);
+        return;
+    }
+    const int p = hitPlate(x, y, dmode);
+    if (p == 0)
+        return;
+    // Any button on a plate starts the clock, even one that turns nothing.
+    if (shell_.status() == gsShuffled)
+        shell_.setStatus(gsRunning);
+    if (button == mbLeft)
+        TurnLeft(p);
+    else if (button == mbRight)
+        TurnRight(p);
+}
+
+void Dinker::clockStep()
+{
+    // A turn blocks the timer, so it pays for its own time.
+    if (shell_.status() == gsRunning) {
+        shell_.addClock(1);
+        shell_.timboxPaint();
+    }
+}
+
+void Dinker::TurnLeft(int plate)
+{
+    shell_.PlayEffect(kTurnEffect);
+    for (int b = 1; b <= 3; ++b) {
+        DrawPlate(plate, b);
+        if (b == 2)
+            clockStep();
+        shell_.Delay(kFrameDelay);
+    }
+    rotate(board_[plate], 0);
+    DrawPlate(plate, 0);
+    // A solved board keeps turning; the shell ignores a second solve.
+    if (isSolved(board_, dmode))
+        shell_.PuzzleSolved();
+}
+
+void Dinker::TurnRight(int plate)
+{
+    shell_.PlayEffect(kTurnEffect);
+    // Moved first: frames 3, 2, 1 then show the plate turning back into rest.
+    rotate(board_[plate], 1);
+    for (int b = 3; b >= 1; --b) {
+        DrawPlate(plate, b);
+        if (b == 2)
+            clockStep();
+        shell_.Delay(kFrameDelay);
+    }
+    DrawPlate(plate, 0);
+    if (isSolved(board_, dmode))
+        shell_.PuzzleSolved();
+}
+
+void Dinker::Shuffle()
+{
+    shuffle(board_, palette_, dmode, pmode, shell_.random());
+}
+
+void Dinker::DrawPlate(int plate, int frame)
+{
+    if (plate < 1 || plate > kPlates || frame < 0 || frame >= kFrames)
+        return;
+    const int x = kPlateTable[plate].x;
+    const int y = kPlateTable[plate].y;
+    constexpr int n = kSquare;
+    const Bitmap &sheet = shell_.SpriteSheet();
+    Bitmap &work = shell_.WorkBitmap();
+    Bitmap &area = shell_.box();
+
+    // What the screen shows outside the swept area stays, the neighbours'
+    // corners included.
+    work.transfer(0, 0, n, n, area, x, y, Rop::Copy);
+    work.transfer(0, 0, n, n, sheet, kCutX, kCutY, Rop::And);
+    // Inside it: the board's own ground, then the plate in this frame.
+    scratch_.fill(scratch_.rect(), 0xff000000u);   // fresh, even where a small sheet has nothing
+    scratch_.transfer(0, 0, n, n, sheet, x, y, Rop::Copy);
+    scratch_.transfer(0, 0, n, n, sheet, kKeepX, kKeepY, Rop::And);
+    scratch_.transfer(0, 0, n, n, sheet, kFrameMaskX, n * frame, Rop::And);
+    scratch_.transfer(0, 0, n, n, sheet, kPlateX, n * frame, Rop::Or);
+    work.transfer(0, 0, n, n, scratch_, 0, 0, Rop::Or);
+
+    for (int j = 0; j < kEdges; ++j) {
+        const std::int32_t k = board_[plate][j];
+        if (k < 0 || k >= kKinds)   // never after a shuffle; a foreign board may hold anything
+            continue;
+        const Offset o = kButtonOffset[frame][j];
+        work.putSprite(kButtonAt + o.dx, kButtonAt + o.dy, kButton, kButton, sheet, kButtonMaskX, kButtonMaskY,
+                       kButtonsX + kButton * (k / kButtonsPerColumn), kButton * (k % kButtonsPerColumn));
+    }
+    area.transfer(x, y, n, n, work, 0, 0, Rop::Copy);
+}
+
+} // namespace quirlo
