@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace quirlo {
 
@@ -17,7 +19,8 @@ PaintBox::PaintBox(int width, int height, QWidget *parent)
         // repaint from there would recurse.
         if (painting_ || !isVisible())
             return;
-        repaint(r);
+        const int z = scale();
+        repaint(QRect(r.topLeft() * z, r.size() * z));
     });
 }
 
@@ -27,7 +30,7 @@ void PaintBox::invalidate()
     update();
 }
 
-void PaintBox::paintEvent(QPaintEvent *event)
+void PaintBox::paintEvent(QPaintEvent *)
 {
     if (dirty_ && !painting_) {
         dirty_ = false;
@@ -37,8 +40,20 @@ void PaintBox::paintEvent(QPaintEvent *event)
         painting_ = false;
     }
     QPainter p(this);
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), canvas_.image(), r);
+    // The whole canvas (Qt clips it to the region asked for), never a part
+    // of it: at a fractional screen scale a part would land on other device
+    // pixels than the whole, and seams would show. No smoothing: pixels stay
+    // hard blocks.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const int z = scale();
+    if (z != 1)
+        p.scale(z, z);
+    p.drawImage(QPoint(0, 0), canvas_.image());
+}
+
+int PaintBox::scale() const
+{
+    return std::max(1, width() / std::max(1, canvas_.width()));
 }
 
 void PaintBox::mousePressEvent(QMouseEvent *event)
@@ -52,8 +67,9 @@ void PaintBox::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     if (onMouseDown) {
-        const QPoint pos = event->position().toPoint();
-        onMouseDown(button, pos.x(), pos.y());
+        // The canvas pixel under the pointer, also between device pixels.
+        const QPointF pos = event->position() / scale();
+        onMouseDown(button, static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
     }
 }
 
