@@ -8,6 +8,15 @@
 
 namespace quirlo {
 
+namespace {
+// Paint boxes drawing for a paint request right now. One box's drawing may
+// reach another (the board's drawing updates the clock display); that one
+// must not repaint then: a repaint nested in a paint request starts a second
+// backing-store paint, and on a scaled screen (QT_SCALE_FACTOR=2) its end
+// frees the surface the outer request is still painting on.
+int g_painting = 0;
+} // namespace
+
 PaintBox::PaintBox(int width, int height, QWidget *parent)
     : QWidget(parent), canvas_(width, height)
 {
@@ -15,12 +24,15 @@ PaintBox::PaintBox(int width, int height, QWidget *parent)
     // The canvas covers the whole box, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_.setChangeHook([this](const QRect &r) {
-        // Inside a paint request the canvas goes out at its end anyway; a
-        // repaint from there would recurse.
+        // Inside its own paint request the canvas goes out at its end anyway.
         if (painting_ || !isVisible())
             return;
         const int z = scale();
-        repaint(QRect(r.topLeft() * z, r.size() * z));
+        const QRect shown(r.topLeft() * z, r.size() * z);
+        if (g_painting > 0)
+            update(shown);
+        else
+            repaint(shown);
     });
 }
 
@@ -35,8 +47,10 @@ void PaintBox::paintEvent(QPaintEvent *)
     if (dirty_ && !painting_) {
         dirty_ = false;
         painting_ = true;
+        ++g_painting;
         if (onPaint)
             onPaint();
+        --g_painting;
         painting_ = false;
     }
     QPainter p(this);
