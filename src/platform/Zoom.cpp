@@ -28,6 +28,11 @@ constexpr const char *kIcon = "_quirloZoomIcon";
 constexpr const char *kIconSize = "_quirloZoomIconSize";
 constexpr const char *kPixmap = "_quirloZoomPixmap";
 constexpr const char *kLine = "_quirloZoomLine";
+// What the zoom itself last set, to tell it from changes made by the widget's code.
+constexpr const char *kSetGeom = "_quirloZoomSetGeom";
+constexpr const char *kSetFont = "_quirloZoomSetFont";
+constexpr const char *kSetIcon = "_quirloZoomSetIcon";
+constexpr const char *kSetPixmap = "_quirloZoomSetPixmap";
 
 // The widget and its children, without windows of their own (dialogs are
 // children of the main window but zoom by themselves).
@@ -39,25 +44,62 @@ void collect(QWidget *w, QList<QWidget *> &out)
             collect(static_cast<QWidget *>(o), out);
 }
 
-void remember(QWidget *w)
+// What the widget shows now, as set by the zoom.
+void noteSet(QWidget *w)
 {
-    if (w->property(kAt).isValid())
-        return;
-    w->setProperty(kAt, 1);
-    w->setProperty(kGeom, w->geometry());
-    w->setProperty(kFixed, w->minimumSize() == w->maximumSize());
-    w->setProperty(kFont, w->font());
+    w->setProperty(kSetGeom, w->geometry());
+    w->setProperty(kSetFont, w->font());
+    if (auto *b = qobject_cast<QAbstractButton *>(w))
+        w->setProperty(kSetIcon, b->icon().cacheKey());
+    if (auto *l = qobject_cast<QLabel *>(w))
+        w->setProperty(kSetPixmap, l->pixmap().cacheKey());
+}
+
+// Records the 1x values of a widget seen for the first time. For one seen
+// before, a value that differs from what the zoom last set was set since by
+// the widget's own code, in 1x pixels (a dialog placing a field before it
+// is shown): that becomes the new 1x value. True when anything was recorded.
+bool remember(QWidget *w)
+{
+    const bool first = !w->property(kAt).isValid();
+    bool changed = first;
+    if (first) {
+        w->setProperty(kAt, 1);
+        w->setProperty(kFixed, w->minimumSize() == w->maximumSize());
+    }
+    const QVariant setGeom = w->property(kSetGeom);
+    if (first || (!w->isWindow() && setGeom.isValid() && w->geometry() != setGeom.toRect())) {
+        QRect g = w->geometry();
+        // A fixed size holds against a plain setGeometry: only the place moved.
+        if (!first && w->property(kFixed).toBool() && g.size() == setGeom.toRect().size())
+            g.setSize(w->property(kGeom).toRect().size());
+        w->setProperty(kGeom, g);
+        changed = true;
+    }
+    const QVariant setFont = w->property(kSetFont);
+    if (first || (setFont.isValid() && w->font() != setFont.value<QFont>())) {
+        w->setProperty(kFont, w->font());
+        changed = true;
+    }
     if (auto *b = qobject_cast<QAbstractButton *>(w); b && !b->icon().isNull()) {
-        w->setProperty(kIcon, b->icon());
-        w->setProperty(kIconSize, b->iconSize());
+        if (first || b->icon().cacheKey() != w->property(kSetIcon).toLongLong()) {
+            w->setProperty(kIcon, b->icon());
+            w->setProperty(kIconSize, b->iconSize());
+            changed = true;
+        }
     }
     if (auto *l = qobject_cast<QLabel *>(w)) {
         const QPixmap pm = l->pixmap();
-        if (!pm.isNull())
+        if (!pm.isNull() && (first || pm.cacheKey() != w->property(kSetPixmap).toLongLong())) {
             w->setProperty(kPixmap, pm);
+            changed = true;
+        }
     }
-    if (auto *f = qobject_cast<QFrame *>(w); f && f->frameStyle() != QFrame::NoFrame)
+    if (auto *f = qobject_cast<QFrame *>(w); first && f && f->frameStyle() != QFrame::NoFrame)
         w->setProperty(kLine, QPoint(f->lineWidth(), f->midLineWidth()));
+    if (first)
+        noteSet(w);
+    return changed;
 }
 
 QPixmap blockScaled(const QPixmap &pm, int z)
@@ -111,13 +153,16 @@ void apply(QWidget *w, int z)
         b->setIcon(blockScaled(icon.value<QIcon>(), is, z));
         b->setIconSize(is * z);
     }
-    if (const QVariant pm = w->property(kPixmap); pm.isValid())
-        static_cast<QLabel *>(w)->setPixmap(blockScaled(pm.value<QPixmap>(), z));
+    if (const QVariant pm = w->property(kPixmap); pm.isValid()) {
+        auto *l = static_cast<QLabel *>(w);
+        l->setPixmap(blockScaled(pm.value<QPixmap>(), z));
+    }
     if (const QVariant line = w->property(kLine); line.isValid()) {
         auto *fr = static_cast<QFrame *>(w);
         fr->setLineWidth(line.toPoint().x() * z);
         fr->setMidLineWidth(line.toPoint().y() * z);
     }
+    noteSet(w);
     w->setProperty(kAt, z);
 }
 
@@ -127,13 +172,18 @@ void applyTree(QWidget *window, int z)
     collect(window, tree);
     // All 1x values first: a child's inherited font must be read before its
     // parent's grows.
+    QList<bool> changed;
     for (QWidget *w : tree)
-        remember(w);
-    if (window->property(kAt).toInt() == z)
-        return;
-    for (QWidget *w : tree)
-        apply(w, z);
-    window->update();
+        changed << remember(w);
+    const bool all = window->property(kAt).toInt() != z;
+    bool any = false;
+    for (int i = 0; i < tree.size(); ++i)
+        if (all || changed[i] || tree[i]->property(kAt).toInt() != z) {
+            apply(tree[i], z);
+            any = true;
+        }
+    if (any)
+        window->update();
 }
 
 bool wantsZoom(const QWidget *w)

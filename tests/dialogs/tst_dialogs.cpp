@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -414,12 +415,28 @@ void DialogsTest::zoomedDialogs()
         for (QPoint d : {QPoint(0, 0), QPoint(2, 2)})
             QCOMPARE(at3.pixel(p * 3 + d), at1.pixel(p));
 
+    // A dialog that places a field in 1x pixels before it is shown again
+    // (the best-times list puts its name field on the new row) finds it zoomed.
+    QDialog plain;
+    plain.setFixedSize(200, 100);
+    auto *field = new QLineEdit(&plain);
+    field->setGeometry(10, 10, 40, 15);
+    plain.show();
+    QCOMPARE(field->geometry(), QRect(30, 30, 120, 45));
+    plain.hide();
+    field->setGeometry(10, 50, 40, 15);
+    plain.show();
+    QCOMPARE(field->geometry(), QRect(30, 150, 120, 45));
+    plain.hide();
+
     setZoomFactor(1);
     for (int i = 0; i < dialogs.size(); ++i) {
         dialogs[i]->show();
         QCOMPARE(dialogs[i]->size(), sizes[i]);
         dialogs[i]->hide();
     }
+    plain.show();
+    QCOMPARE(field->geometry(), QRect(10, 50, 40, 15));
 }
 
 QTEST_MAIN(DialogsTest)
