@@ -356,11 +356,13 @@ void TMainForm::setZoom(int factor)
 void TMainForm::zoomMenu(const QPoint &globalPos)
 {
     QMenu menu(this);
-    QAction *larger = menu.addAction(pick("Größer", "Larger"));
-    larger->setShortcut(QKeySequence::ZoomIn);
+    // The keys are shown, not bound: the window's own shortcuts do the work.
+    auto keys = [](QKeySequence::StandardKey k) {
+        return QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText);
+    };
+    QAction *larger = menu.addAction(pick("Größer", "Larger") + keys(QKeySequence::ZoomIn));
     larger->setEnabled(zoomFactor() < kMaxZoom);
-    QAction *smaller = menu.addAction(pick("Kleiner", "Smaller"));
-    smaller->setShortcut(QKeySequence::ZoomOut);
+    QAction *smaller = menu.addAction(pick("Kleiner", "Smaller") + keys(QKeySequence::ZoomOut));
     smaller->setEnabled(zoomFactor() > kMinZoom);
     menu.addSeparator();
     QAction *sizes[kMaxZoom + 1] = {};
