@@ -11,6 +11,8 @@ packages=(
 if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots.
   packages+=(xvfb xauth xdotool x11-utils imagemagick)
+  # Validators for the menu entry and the AppStream data.
+  packages+=(desktop-file-utils appstream)
 fi
 
 missing=()

@@ -5,10 +5,24 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFont>
 #include <cstdio>
 
 namespace {
+// The folder of the program's files: beside the program (the build tree, a
+// copied folder), else the installed layout bin/ (or games/) + share/quirlo/.
+QString findProgramDir()
+{
+    const QDir own(QCoreApplication::applicationDirPath());
+    const QString installed = own.absoluteFilePath(QStringLiteral("../share/quirlo"));
+    for (const QString &dir : {own.absolutePath(), QDir::cleanPath(installed)})
+        if (QFileInfo::exists(dir + QStringLiteral("/QRLO.HLP")) || QFileInfo::exists(dir + QStringLiteral("/b1.bmp")))
+            return dir + QLatin1Char('/');
+    // Neither: the messages about missing files then name the program's own folder.
+    return own.absolutePath() + QLatin1Char('/');
+}
+
 // For the start-up benchmark: reports the wall clock when the playing area is first painted.
 class FirstPaintProbe : public QObject {
 public:
@@ -44,7 +58,7 @@ int main(int argc, char *argv[])
     else
         quirlo::programRandom().seedFromClock();
     quirlo::SettingsStore store;
-    const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    const QString programDir = findProgramDir();
 
     quirlo::TMainForm mainForm(store, programDir, quirlo::programRandom());
     if (!mainForm.FormCreate())

@@ -1,9 +1,12 @@
 #include "besttimes/P_high.h"
 
+#include "platform/Zoom.h"
+
 #include "besttimes/Chiffre.h"
 #include "platform/Desktop.h"
 #include "platform/Glyphs.h"
 #include "platform/SettingsStore.h"
+#include "platform/Zoom.h"
 #include "resources/Resources.h"
 
 #include <QCheckBox>
@@ -293,7 +296,7 @@ void THighscoreDlg::FormActivate()
         main = mainWindow_->frameGeometry();
     else if (const QScreen *screen = QGuiApplication::primaryScreen())
         main = screen->geometry();
-    move(main.left() + (main.width() - kWidth) / 2, main.top() + (main.height() - kHeight) / 2);
+    move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
 
     const bool de = german_();
     setWindowTitle(de ? QStringLiteral("Quirlo - Bestenliste") : QStringLiteral("Quirlo - Highscore"));
@@ -323,8 +326,8 @@ void THighscoreDlg::FormPaint(QPainter &p)
 
 void THighscoreDlg::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
-    FormPaint(p);
+    ZoomPaint zp(this);
+    FormPaint(zp.painter());
 }
 
 void THighscoreDlg::keyPressEvent(QKeyEvent *e)

@@ -3,8 +3,19 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
+#include <cmath>
 
 namespace quirlo {
+
+namespace {
+// Paint boxes drawing for a paint request right now. One box's drawing may
+// reach another (the board's drawing updates the clock display); that one
+// must not repaint then: a repaint nested in a paint request starts a second
+// backing-store paint, and on a scaled screen (QT_SCALE_FACTOR=2) its end
+// frees the surface the outer request is still painting on.
+int g_painting = 0;
+} // namespace
 
 PaintBox::PaintBox(int width, int height, QWidget *parent)
     : QWidget(parent), canvas_(width, height)
@@ -13,11 +24,15 @@ PaintBox::PaintBox(int width, int height, QWidget *parent)
     // The canvas covers the whole box, so Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     canvas_.setChangeHook([this](const QRect &r) {
-        // Inside a paint request the canvas goes out at its end anyway; a
-        // repaint from there would recurse.
+        // Inside its own paint request the canvas goes out at its end anyway.
         if (painting_ || !isVisible())
             return;
-        repaint(r);
+        const int z = scale();
+        const QRect shown(r.topLeft() * z, r.size() * z);
+        if (g_painting > 0)
+            update(shown);
+        else
+            repaint(shown);
     });
 }
 
@@ -27,18 +42,32 @@ void PaintBox::invalidate()
     update();
 }
 
-void PaintBox::paintEvent(QPaintEvent *event)
+void PaintBox::paintEvent(QPaintEvent *)
 {
     if (dirty_ && !painting_) {
         dirty_ = false;
         painting_ = true;
+        ++g_painting;
         if (onPaint)
             onPaint();
+        --g_painting;
         painting_ = false;
     }
     QPainter p(this);
-    const QRect r = event->rect();
-    p.drawImage(r.topLeft(), canvas_.image(), r);
+    // The whole canvas (Qt clips it to the region asked for), never a part
+    // of it: at a fractional screen scale a part would land on other device
+    // pixels than the whole, and seams would show. No smoothing: pixels stay
+    // hard blocks.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    const int z = scale();
+    if (z != 1)
+        p.scale(z, z);
+    p.drawImage(QPoint(0, 0), canvas_.image());
+}
+
+int PaintBox::scale() const
+{
+    return std::max(1, width() / std::max(1, canvas_.width()));
 }
 
 void PaintBox::mousePressEvent(QMouseEvent *event)
@@ -52,8 +81,9 @@ void PaintBox::mousePressEvent(QMouseEvent *event)
     }
     event->accept();
     if (onMouseDown) {
-        const QPoint pos = event->position().toPoint();
-        onMouseDown(button, pos.x(), pos.y());
+        // The canvas pixel under the pointer, also between device pixels.
+        const QPointF pos = event->position() / scale();
+        onMouseDown(button, static_cast<int>(std::floor(pos.x())), static_cast<int>(std::floor(pos.y())));
     }
 }
 

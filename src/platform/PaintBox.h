@@ -17,11 +17,15 @@ public:
 
     // Called when the box needs its content drawn anew; it draws into canvas().
     std::function<void()> onPaint;
-    // Button 0 left, 1 right, 2 middle; x, y in box pixels.
+    // Button 0 left, 1 right, 2 middle; x, y in canvas pixels.
     std::function<void(int button, int x, int y)> onMouseDown;
 
     // Asks for a full redraw through onPaint at the next paint.
     void invalidate();
+
+    // Whole screen pixels per canvas pixel: the box may be shown larger than
+    // its canvas (zoom); drawing and mouse positions stay in canvas pixels.
+    int scale() const;
 
 protected:
     void paintEvent(QPaintEvent *) override;

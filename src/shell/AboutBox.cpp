@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "platform/Zoom.h"
 #include "resources/Resources.h"
 #include "shell/Language.h"
 #include "shell/MessageDlg.h"
@@ -85,7 +86,8 @@ void TAboutBox::showEvent(QShowEvent *e)
 
 void TAboutBox::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
+    ZoomPaint zp(this);
+    QPainter &p = zp.painter();
     p.fillRect(rect(), QColor(236, 232, 220));
     if (!backdrop_.isNull())
         p.drawPixmap(QPoint(0, 0), backdrop_);

@@ -3,6 +3,7 @@
 #include "besttimes/P_high.h"
 #include "platform/Desktop.h"
 #include "platform/Ticks.h"
+#include "platform/Zoom.h"
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
@@ -22,9 +23,12 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHelpEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QToolTip>
+#include <algorithm>
 
 namespace quirlo {
 
@@ -165,6 +169,19 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
 
     Timer.setInterval(200);
     connect(&Timer, &QTimer::timeout, this, [this] { cycle_->TimerTimer(); });
+
+    // Ctrl+= too: on many keyboards "+" needs Shift.
+    for (const QKeySequence &k : {QKeySequence(QKeySequence::ZoomIn), QKeySequence(Qt::CTRL | Qt::Key_Equal)})
+        connect(new QShortcut(k, this), &QShortcut::activated, this, [this] { setZoom(zoomFactor() + 1); });
+    connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
+            [this] { setZoom(zoomFactor() - 1); });
+    ToolPanel->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ToolPanel, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &p) { zoomMenu(ToolPanel->mapToGlobal(p)); });
+    // The right button on Option changes the level; no menu after it.
+    OptionBtn->setContextMenuPolicy(Qt::PreventContextMenu);
+    installZoomFilter();
+    zoomWindow(this);
 }
 
 TMainForm::~TMainForm() = default;
@@ -293,6 +310,7 @@ bool TMainForm::FormCreate()
     cycle_->setSetting(2, settings_.pmode);
     soundbtn->setChecked(settings_.sound);
     MidiBtn->setChecked(settings_.music);
+    setZoom(settings_.zoom);
 
     QString why;
     if (!cycle_->start(game, &why)) {
@@ -326,6 +344,50 @@ void TMainForm::placeFromRecord()
     if (!isVisible() || frame == size())
         frame = size() + QSize(2, 24);
     move(placeWindow(stored, frame, area));
+}
+
+void TMainForm::setZoom(int factor)
+{
+    setZoomFactor(factor);
+    if (!isVisible())
+        return;
+    // Growing keeps the top-left corner; what would leave the screen moves back onto it.
+    if (const QScreen *s = screen()) {
+        const QRect area = s->availableGeometry();
+        const QRect frame = frameGeometry();
+        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
+        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
+        if (QPoint(x, y) != frame.topLeft())
+            move(QPoint(x, y));
+    }
+}
+
+void TMainForm::zoomMenu(const QPoint &globalPos)
+{
+    QMenu menu(this);
+    // The keys are shown, not bound: the window's own shortcuts do the work.
+    auto keys = [](QKeySequence::StandardKey k) {
+        return QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText);
+    };
+    QAction *larger = menu.addAction(pick("Größer", "Larger") + keys(QKeySequence::ZoomIn));
+    larger->setEnabled(zoomFactor() < kMaxZoom);
+    QAction *smaller = menu.addAction(pick("Kleiner", "Smaller") + keys(QKeySequence::ZoomOut));
+    smaller->setEnabled(zoomFactor() > kMinZoom);
+    menu.addSeparator();
+    QAction *sizes[kMaxZoom + 1] = {};
+    for (int z = kMinZoom; z <= kMaxZoom; ++z) {
+        sizes[z] = menu.addAction(QString::fromUtf8("Zoom %1×").arg(z));
+        sizes[z]->setCheckable(true);
+        sizes[z]->setChecked(z == zoomFactor());
+    }
+    const QAction *chosen = menu.exec(globalPos);
+    if (chosen == larger)
+        setZoom(zoomFactor() + 1);
+    else if (chosen == smaller)
+        setZoom(zoomFactor() - 1);
+    for (int z = kMinZoom; z <= kMaxZoom; ++z)
+        if (chosen && chosen == sizes[z])
+            setZoom(z);
 }
 
 void TMainForm::showEvent(QShowEvent *e)
@@ -379,6 +441,7 @@ void TMainForm::FormClose()
     settings_.pmode = cycle_->setting(2);
     settings_.sound = soundbtn->isChecked();
     settings_.music = MidiBtn->isChecked();
+    settings_.zoom = zoomFactor();
     saveSettings(store_, settings_);
     store_.writeText(QStringLiteral("Common"), QStringLiteral("MainForm"),
                      makePositionRecord(isMinimized() ? 2 : 1, frameGeometry()));
@@ -410,8 +473,10 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
 {
     if (o == box && e->type() == QEvent::ToolTip) {
         auto *he = static_cast<QHelpEvent *>(e);
-        if (rulesRect_.contains(he->pos()))
-            QToolTip::showText(he->globalPos(), rulesHint_, box, rulesRect_);
+        const int z = box->scale();
+        if (rulesRect_.contains(QPoint(he->pos().x() / z, he->pos().y() / z)))
+            QToolTip::showText(he->globalPos(), rulesHint_, box,
+                               QRect(rulesRect_.topLeft() * z, rulesRect_.size() * z));
         else
             QToolTip::hideText();
         return true;

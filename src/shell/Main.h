@@ -68,6 +68,10 @@ public:
     // Reads the stored position and moves the window there (or centres it).
     void placeFromRecord();
 
+    // Whole-number zoom 1..4 of the window and its dialogs, at once and
+    // without touching the game in progress.
+    void setZoom(int factor);
+
     QToolButton *button(const char *name) const;
     QRect RulesShape() const { return rulesRect_; }
     QString rulesHint() const { return rulesHint_; }
@@ -95,6 +99,7 @@ private:
     void FormActivate();
     void FormClose();
     void buildToolbar();
+    void zoomMenu(const QPoint &globalPos);
     QToolButton *makeButton(const char *name, int x, int width, const QString &picture);
 
     SettingsStore &store_;

@@ -1,5 +1,6 @@
 #include "shell/MessageDlg.h"
 
+#include "platform/Zoom.h"
 #include "resources/Resources.h"
 #include "shell/Language.h"
 
@@ -107,7 +108,7 @@ void TMessageDlg::FormPaint(QPainter &p)
     // keeps the dialog readable.
     p.fillRect(rect(), QColor(236, 232, 220));
     if (!backdrop_.isNull())
-        p.drawPixmap(QPoint(0, 0), backdrop_, QRect(0, kBackdropHeight - height(), width(), height()));
+        p.drawPixmap(QPoint(0, 0), backdrop_, QRect(0, kBackdropHeight - kHeight, kWidth, kHeight));
 
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(Qt::NoBrush);
@@ -119,7 +120,8 @@ void TMessageDlg::FormPaint(QPainter &p)
 
 void TMessageDlg::paintEvent(QPaintEvent *)
 {
-    QPainter p(this);
+    ZoomPaint zp(this);
+    QPainter &p = zp.painter();
     FormPaint(p);
 }
 

@@ -24,6 +24,7 @@ Settings loadSettings(const SettingsStore &store)
     s.rmode = readClamped(store, "rmode", 1, 1, 10);
     s.sound = store.readBool(kCommon, QStringLiteral("sound"), true);
     s.music = store.readBool(kCommon, QStringLiteral("music"), true);
+    s.zoom = readClamped(store, "zoom", 1, 1, 4);
     return s;
 }
 
@@ -37,6 +38,7 @@ void saveSettings(SettingsStore &store, const Settings &s)
     store.writeInteger(kCommon, QStringLiteral("rmode"), s.rmode);
     store.writeBool(kCommon, QStringLiteral("sound"), s.sound);
     store.writeBool(kCommon, QStringLiteral("music"), s.music);
+    store.writeInteger(kCommon, QStringLiteral("zoom"), s.zoom);
     store.writeInteger(kCommon, QStringLiteral("tongue"), s.tongue);
 }
 

@@ -21,6 +21,7 @@ struct Settings {
     std::int32_t rmode = 1;      // RAZID level 1..10
     bool sound = true;
     bool music = true;
+    std::int32_t zoom = 1;       // whole-number window zoom 1..4
 };
 
 inline const QString kCommon = QStringLiteral("common");

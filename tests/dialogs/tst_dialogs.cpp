@@ -1,5 +1,6 @@
 // The shell's dialogs: texts per language, keyboard answers, placement over
 // the main window, the language choice, the splash and the About box.
+#include "platform/Zoom.h"
 #include "resources/Resources.h"
 #include "shell/AboutBox.h"
 #include "shell/Language.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -101,6 +103,7 @@ private slots:
     void splashClosesOnClickAndTick();
     void aboutBox_data();
     void aboutBox();
+    void zoomedDialogs();
 };
 
 void DialogsTest::messageTexts_data()
@@ -371,6 +374,69 @@ void DialogsTest::aboutBox()
     QCOMPARE(result, int(QDialog::Accepted));
     for (const QString &t : {QStringLiteral("Quirlo"), QStringLiteral("V1.2"), maker, puzzles})
         QVERIFY2(texts.contains(t), qPrintable(t));
+}
+
+// Zoomed, every dialog grows by whole pixels from its 1x layout through the
+// one shared filter, and goes back exactly when the zoom returns to 1x.
+void DialogsTest::zoomedDialogs()
+{
+    installZoomFilter();
+    auto msg = makeDialog(Kind::NewGame, nullptr);
+    TTongueDlg tongueDlg(nullptr);
+    TAboutBox about(nullptr);
+    const QList<QDialog *> dialogs{msg.get(), &tongueDlg, &about};
+    QList<QSize> sizes;
+    QList<QRect> buttons;
+    QList<int> fonts;
+    for (QDialog *d : dialogs) {
+        d->show();
+        sizes << d->size();
+        auto *b = d->findChildren<QPushButton *>().value(0);
+        QVERIFY(b);
+        buttons << b->geometry();
+        fonts << b->font().pixelSize();
+        d->hide();
+    }
+    const QImage at1 = msg->grab().toImage();
+
+    setZoomFactor(3);
+    for (int i = 0; i < dialogs.size(); ++i) {
+        dialogs[i]->show();
+        QCOMPARE(dialogs[i]->size(), sizes[i] * 3);
+        auto *b = dialogs[i]->findChildren<QPushButton *>().value(0);
+        QCOMPARE(b->geometry(), QRect(buttons[i].topLeft() * 3, buttons[i].size() * 3));
+        if (fonts[i] > 0)
+            QCOMPARE(b->font().pixelSize(), fonts[i] * 3);
+        dialogs[i]->hide();
+    }
+    // The painted ground and outlines are the 1x picture in 3 x 3 blocks.
+    const QImage at3 = msg->grab().toImage();
+    for (QPoint p : {QPoint(0, 0), QPoint(1, 1), QPoint(8, 8), QPoint(20, 100), QPoint(249, 124)})
+        for (QPoint d : {QPoint(0, 0), QPoint(2, 2)})
+            QCOMPARE(at3.pixel(p * 3 + d), at1.pixel(p));
+
+    // A dialog that places a field in 1x pixels before it is shown again
+    // (the best-times list puts its name field on the new row) finds it zoomed.
+    QDialog plain;
+    plain.setFixedSize(200, 100);
+    auto *field = new QLineEdit(&plain);
+    field->setGeometry(10, 10, 40, 15);
+    plain.show();
+    QCOMPARE(field->geometry(), QRect(30, 30, 120, 45));
+    plain.hide();
+    field->setGeometry(10, 50, 40, 15);
+    plain.show();
+    QCOMPARE(field->geometry(), QRect(30, 150, 120, 45));
+    plain.hide();
+
+    setZoomFactor(1);
+    for (int i = 0; i < dialogs.size(); ++i) {
+        dialogs[i]->show();
+        QCOMPARE(dialogs[i]->size(), sizes[i]);
+        dialogs[i]->hide();
+    }
+    plain.show();
+    QCOMPARE(field->geometry(), QRect(10, 50, 40, 15));
 }
 
 QTEST_MAIN(DialogsTest)

@@ -1,5 +1,6 @@
 #include "shell/Language.h"
 #include "shell/Main.h"
+#include "platform/Zoom.h"
 
 #include <QApplication>
 #include <QDir>
@@ -266,6 +267,43 @@ private slots:
         QCOMPARE(form.cycle().level(0), 9);
         QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
         form.hide();
+    }
+
+    // At zoom 2 the window, toolbar and board are twice the size; a press
+    // lands on the same board pixel as at 1x (the odd screen pixel too), and
+    // a zoom change in the middle of a game leaves the game as it was.
+    void zoomScalesAndMapsPresses()
+    {
+        auto boardAfterPress = [this](int zoom, QPoint at, QImage *board) {
+            store(QStringLiteral("zoom"), QString::number(zoom));
+            SettingsStore s(ini());
+            Random random{11};
+            TMainForm form(s, dataDir(), random);
+            QVERIFY(form.FormCreate());
+            QCOMPARE(form.size(), QSize(500, 366) * zoom);
+            QCOMPARE(form.button("ExitBtn")->geometry(), QRect(QPoint(148, 4) * zoom, QSize(25, 25) * zoom));
+            QCOMPARE(form.button("ExitBtn")->iconSize(), QSize(18, 18) * zoom);
+            auto *box = form.findChild<PaintBox *>(QStringLiteral("box"));
+            QCOMPARE(box->geometry(), QRect(QPoint(0, 33) * zoom, QSize(500, 333) * zoom));
+            form.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&form));
+            QTest::mouseClick(box, Qt::LeftButton, {}, at);
+            QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsRunning));
+            *board = box->canvas().image().copy();
+
+            form.setZoom(zoom == 1 ? 3 : 1);
+            QCOMPARE(form.size(), QSize(500, 366) * (zoom == 1 ? 3 : 1));
+            QCOMPARE(box->canvas().image(), *board);
+            QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsRunning));
+            form.setZoom(9);
+            QCOMPARE(zoomFactor(), 4);
+            form.hide();
+        };
+        QImage at1, at2;
+        boardAfterPress(1, QPoint(79, 79), &at1);
+        boardAfterPress(2, QPoint(2 * 79 + 1, 2 * 79 + 1), &at2);
+        QVERIFY(!at1.isNull());
+        QCOMPARE(at2, at1);
     }
 };
 

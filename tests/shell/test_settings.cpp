@@ -27,6 +27,7 @@ private slots:
         QCOMPARE(s.rmode, 1);
         QVERIFY(s.sound);
         QVERIFY(s.music);
+        QCOMPARE(s.zoom, 1);
     }
 
     void storedValue_data()
@@ -51,6 +52,9 @@ private slots:
         QTest::newRow("sound 0") << "sound" << "0" << 0;
         QTest::newRow("sound 5 is on") << "sound" << "5" << 1;
         QTest::newRow("music garbage is on") << "music" << "x" << 1;
+        QTest::newRow("zoom 3 kept") << "zoom" << "3" << 3;
+        QTest::newRow("zoom 9 lowers to 4") << "zoom" << "9" << 4;
+        QTest::newRow("zoom 0 raises to 1") << "zoom" << "0" << 1;
     }
     void storedValue()
     {
@@ -66,7 +70,8 @@ private slots:
         const Settings s = loadSettings(store);
         const QMap<QString, int> got{{"tongue", s.tongue}, {"mode", s.mode},   {"gmode", s.gmode},
                                      {"hmode", s.hmode},   {"dmode", s.dmode}, {"pmode", s.pmode},
-                                     {"rmode", s.rmode},   {"sound", s.sound}, {"music", s.music}};
+                                     {"rmode", s.rmode},   {"sound", s.sound}, {"music", s.music},
+                                     {"zoom", s.zoom}};
         QCOMPARE(got.value(name), loaded);
     }
 
@@ -82,6 +87,7 @@ private slots:
         s.rmode = 10;
         s.sound = false;
         s.music = false;
+        s.zoom = 4;
         {
             SettingsStore store(ini());
             saveSettings(store, s);
@@ -98,6 +104,7 @@ private slots:
         QCOMPARE(r.rmode, 10);
         QVERIFY(!r.sound);
         QVERIFY(!r.music);
+        QCOMPARE(r.zoom, 4);
         QCOMPARE(store.readText(QStringLiteral("common"), QStringLiteral("sound"), {}), QStringLiteral("0"));
     }
 
