@@ -225,8 +225,22 @@ void Bitmap::textOutCentered(int cx, int y, const QString &text, const TextStyle
 
 void Bitmap::changed(const QRect &r)
 {
-    if (hook_ && !r.isEmpty())
+    if (r.isEmpty())
+        return;
+    if (held_ > 0)
+        pending_ |= r;
+    else if (hook_)
         hook_(r);
+}
+
+Bitmap::ChangeBatch::~ChangeBatch()
+{
+    if (--b_.held_ == 0 && !b_.pending_.isEmpty()) {
+        const QRect r = b_.pending_;
+        b_.pending_ = QRect();
+        if (b_.hook_)
+            b_.hook_(r);
+    }
 }
 
 } // namespace quirlo

@@ -1,15 +1,34 @@
 #include "resources/Resources.h"
 
+#include <QCoreApplication>
+#include <QHash>
+#include <QImageReader>
+
 static void initQuirloResources() { Q_INIT_RESOURCE(quirlo); }
 
 namespace quirlo {
 
-static QImage load(const QString &path)
+namespace {
+
+// Every embedded picture is decoded once and then shared (QImage copies are
+// cheap until written). The format is fixed: left to guess, the reader would
+// load every image plugin to ask each whether it knows the data.
+QImage load(const QString &path)
 {
     static bool once = (initQuirloResources(), true);
     (void)once;
-    return QImage(path);
+    static QHash<QString, QImage> decoded;
+    auto it = decoded.constFind(path);
+    if (it != decoded.constEnd())
+        return *it;
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage img = reader.read();
+    decoded.insert(path, img);
+    return img;
 }
+
+} // namespace
 
 QImage resourceBitmap(int item)
 {
@@ -24,13 +43,21 @@ QImage splashPicture() { return load(QStringLiteral(":/quirlo/splash.png")); }
 
 QIcon appIcon()
 {
-    QIcon icon;
-    for (int size : {16, 32, 48, 64, 128, 256}) {
-        const QImage img = load(QStringLiteral(":/quirlo/icon%1.png").arg(size));
-        if (!img.isNull())
-            icon.addPixmap(QPixmap::fromImage(img));
+    // Built once; the icon (and its pixmaps) must go before the application does.
+    static QIcon *icon = nullptr;
+    if (!icon) {
+        icon = new QIcon;
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const QImage img = load(QStringLiteral(":/quirlo/icon%1.png").arg(size));
+            if (!img.isNull())
+                icon->addPixmap(QPixmap::fromImage(img));
+        }
+        qAddPostRoutine([] {
+            delete icon;
+            icon = nullptr;
+        });
     }
-    return icon;
+    return *icon;
 }
 
 QImage buttonPicture(const QString &name)
