@@ -12,6 +12,11 @@ if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots.
   packages+=(xvfb xauth xdotool x11-utils imagemagick)
 fi
+if [ "${1:-}" = "--bench" ]; then
+  # The side-by-side benchmark: its own X client (Xlib, XDamage), a private
+  # X server, and the GTK puzzle it compares against.
+  packages+=(xvfb gcc libx11-dev libxdamage-dev libxfixes-dev python3 sgt-puzzles)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
