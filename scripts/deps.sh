@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-liberation2 fonts-dejavu-core
+  libfontconfig-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots.

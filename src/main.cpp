@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "resources/Resources.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -7,6 +8,11 @@
 #include <QDir>
 #include <QFont>
 #include <cstdio>
+#include <thread>
+
+#ifdef QUIRLO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 // For the start-up benchmark: reports the wall clock when the playing area is first painted.
@@ -26,6 +32,15 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Work that needs no display runs beside the connection to it, which
+    // mostly waits for the server: reading the font configuration (some
+    // forty files, else read at the first paint) and decoding the pictures.
+    std::thread warmUp([] {
+#ifdef QUIRLO_HAVE_FONTCONFIG
+        FcInit();
+#endif
+        quirlo::preloadPictures();
+    });
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zintar"));
     QApplication::setApplicationName(QStringLiteral("Quirlo"));
@@ -36,6 +51,7 @@ int main(int argc, char *argv[])
     uiFont.setPixelSize(11);
     QApplication::setFont(uiFont);
 
+    warmUp.join();
     quirlo::programRandom().seedFromClock();
     quirlo::SettingsStore store;
     const QString programDir = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');

@@ -47,6 +47,8 @@ bool Bitmap::loadBmp(const QString &path, QString *error)
 
     QImageReader reader(path, "bmp");
     reader.setDecideFormatFromContent(false);
+    // Left on, the reader would load every image plugin to ask it about the data.
+    reader.setAutoDetectImageFormat(false);
     QImage loaded = reader.read();
     if (loaded.isNull())
         return fail(QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(QDir::toNativeSeparators(path)));

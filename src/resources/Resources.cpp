@@ -65,4 +65,15 @@ QImage buttonPicture(const QString &name)
     return load(QStringLiteral(":/quirlo/buttons/%1.png").arg(name));
 }
 
+void preloadPictures()
+{
+    for (const char *name : {"mix", "option", "pause", "sound", "music", "best", "exit", "durev", "zeduzi", "rode",
+                             "razid", "tongue", "help", "info", "zintar"})
+        buttonPicture(QLatin1String(name));
+    for (int size : {16, 32, 48, 64, 128, 256})
+        load(QStringLiteral(":/quirlo/icon%1.png").arg(size));
+    resourceBitmap(rbDigitStrip);
+    splashPicture();
+}
+
 } // namespace quirlo

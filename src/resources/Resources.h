@@ -18,4 +18,10 @@ QIcon appIcon();
 // side, the normal one left.
 QImage buttonPicture(const QString &name);
 
+// Decodes the pictures the main window shows at once (toolbar, icon, digits,
+// splash), so start-up can do it beside other work: it may run on a thread
+// of its own, even before the application object exists, as long as no
+// other picture is loaded until it has finished.
+void preloadPictures();
+
 } // namespace quirlo
