@@ -13,11 +13,12 @@ namespace {
 // Every embedded picture is decoded once and then shared (QImage copies are
 // cheap until written). The format is fixed: left to guess, the reader would
 // load every image plugin to ask each whether it knows the data.
+QHash<QString, QImage> decoded;
+
 QImage load(const QString &path)
 {
     static bool once = (initQuirloResources(), true);
     (void)once;
-    static QHash<QString, QImage> decoded;
     auto it = decoded.constFind(path);
     if (it != decoded.constEnd())
         return *it;
@@ -39,7 +40,28 @@ QImage resourceBitmap(int item)
     }
 }
 
-QImage splashPicture() { return load(QStringLiteral(":/quirlo/splash.png")); }
+QPixmap dialogBackdrop()
+{
+    // Dropped before the application goes, as pixmaps must be.
+    static QPixmap *shared = nullptr;
+    if (!shared) {
+        shared = new QPixmap(QPixmap::fromImage(resourceBitmap(rbDialogBackdrop)));
+        decoded.remove(QStringLiteral(":/quirlo/backdrop.png"));   // the pixmap holds its own copy
+        qAddPostRoutine([] {
+            delete shared;
+            shared = nullptr;
+        });
+    }
+    return *shared;
+}
+
+QImage splashPicture()
+{
+    const QString path = QStringLiteral(":/quirlo/splash.png");
+    const QImage img = load(path);
+    decoded.remove(path);   // shown once a run: not worth keeping
+    return img;
+}
 
 QIcon appIcon()
 {
@@ -48,9 +70,11 @@ QIcon appIcon()
     if (!icon) {
         icon = new QIcon;
         for (int size : {16, 32, 48, 64, 128, 256}) {
-            const QImage img = load(QStringLiteral(":/quirlo/icon%1.png").arg(size));
+            const QString path = QStringLiteral(":/quirlo/icon%1.png").arg(size);
+            const QImage img = load(path);
             if (!img.isNull())
                 icon->addPixmap(QPixmap::fromImage(img));
+            decoded.remove(path);   // the icon holds its own copy
         }
         qAddPostRoutine([] {
             delete icon;

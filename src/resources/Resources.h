@@ -10,6 +10,8 @@ enum ResourceBitmap { rbDigitStrip = 0, rbDialogBackdrop = 1 };
 
 // Item 0: the 121 x 20 digit strip; item 1: the 320 x 200 dialog backdrop.
 QImage resourceBitmap(int item);
+// The dialog backdrop ready to draw, one copy shared by every dialog.
+QPixmap dialogBackdrop();
 QImage splashPicture();   // 200 x 150
 QIcon appIcon();
 // A toolbar picture by name ("mix", "option", "pause", "sound", "music",
