@@ -31,7 +31,7 @@ trap 'kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 mkdir -p build-release
 xlaunch=build-release/xlaunch
 if [ ! -x "$xlaunch" ] || [ bench/xlaunch.c -nt "$xlaunch" ]; then
-  cc -O2 -Wall -Wextra -o "$xlaunch" bench/xlaunch.c -lXdamage -lXfixes -lX11
+  cc -O2 -Wall -Wextra -o "$xlaunch" bench/xlaunch.c -lXtst -lXdamage -lXfixes -lX11
 fi
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
@@ -50,6 +50,12 @@ returning() {
   printf '[V1]\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
   XDG_CONFIG_HOME=$work/cfg-r "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 -- "$prog"
 }
+# A returning player who makes a first move: the clock runs from then on.
+running() {
+  rm -rf "$work/cfg-r"; mkdir -p "$work/cfg-r/Zintar"
+  printf '[V1]\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
+  XDG_CONFIG_HOME=$work/cfg-r "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 --click 79,112 -- "$prog"
+}
 first() {
   rm -rf "$work/cfg-f"; mkdir -p "$work/cfg-f"
   XDG_CONFIG_HOME=$work/cfg-f "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$prog"
@@ -63,6 +69,7 @@ returning >/dev/null; first >/dev/null; twiddle >/dev/null   # warm-up
 for r in $(seq "$rounds"); do
   echo "quirlo $(returning)" >>"$work/results"
   echo "first $(first)" >>"$work/results"
+  echo "running $(running)" >>"$work/results"
   echo "twiddle $(twiddle)" >>"$work/results"
   echo "round $r of $rounds done" >&2
 done
@@ -100,4 +107,8 @@ for key, name, scale in figures:
         fr = stats('first', key, scale)[1] / t[1]
         ratio += ' (first %.2f)' % fr
     print(f'| {name} | {cell(q)} | {f} | {cell(t)} | {ratio} |')
+if 'running' in rows:
+    r = lambda key, scale: cell(stats('running', key, scale))
+    print(f'\nQuirlo with the clock running ({idle} s after a first move): '
+          f'CPU {r("idle_ns", 1e-6)} ms, wake-ups {r("idle_csw", 1)}, screen updates {r("idle_dmg", 1)}')
 EOF

@@ -9,9 +9,14 @@
  *             (/proc/<pid>/task/<tid>/schedstat, not 10 ms ticks)
  *   idle_csw  context switches of all its threads in the idle window
  *             (each one a wake-up of an otherwise sleeping program)
- *   idle_dmg  damage reports on the window in the idle window
+ *   idle_dmg  screen updates of the window in the idle window (each drawn
+ *             rectangle, as XDamage reports them raw)
  *
- * Usage: xlaunch [--settle S] [--idle S] [--min-size WxH] -- program args...
+ * With --click X,Y the pointer clicks at (X, Y) of the window after the
+ * settling time, and the "idle" window then measures the program at work
+ * after that click (a game clock running, say).
+ *
+ * Usage: xlaunch [--settle S] [--idle S] [--min-size WxH] [--click X,Y] -- program args...
  * The program is killed at the end. One line of key=value goes to stdout.
  * Needs an X server without a window manager (top-level windows are
  * children of the root window), as Xvfb gives. */
@@ -20,6 +25,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/XTest.h>
 
 #include <dirent.h>
 #include <errno.h>
@@ -149,6 +155,7 @@ int main(int argc, char **argv)
 {
     double settle_s = 4, idle_s = 10;
     int min_w = 100, min_h = 100;
+    int click_x = -1, click_y = -1;
     int i = 1;
     for (; i < argc; ++i) {
         if (!strcmp(argv[i], "--settle") && i + 1 < argc)
@@ -157,6 +164,8 @@ int main(int argc, char **argv)
             idle_s = atof(argv[++i]);
         else if (!strcmp(argv[i], "--min-size") && i + 1 < argc)
             sscanf(argv[++i], "%dx%d", &min_w, &min_h);
+        else if (!strcmp(argv[i], "--click") && i + 1 < argc)
+            sscanf(argv[++i], "%d,%d", &click_x, &click_y);
         else if (!strcmp(argv[i], "--")) {
             ++i;
             break;
@@ -164,7 +173,7 @@ int main(int argc, char **argv)
             break;
     }
     if (i >= argc) {
-        fprintf(stderr, "usage: xlaunch [--settle S] [--idle S] [--min-size WxH] -- program args...\n");
+        fprintf(stderr, "usage: xlaunch [--settle S] [--idle S] [--min-size WxH] [--click X,Y] -- program args...\n");
         return 2;
     }
 
@@ -198,7 +207,7 @@ int main(int argc, char **argv)
         if (!wait_event(dpy, &ev, limit))
             die("no window with content within 20 s");
         if (ev.type == CreateNotify && ev.xcreatewindow.parent == root && !ev.xcreatewindow.override_redirect) {
-            XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportNonEmpty);
+            XDamageCreate(dpy, ev.xcreatewindow.window, XDamageReportRawRectangles);
         } else if (ev.type == MapNotify && target == None && !ev.xmap.override_redirect) {
             XWindowAttributes a;
             if (XGetWindowAttributes(dpy, ev.xmap.window, &a) && a.width >= min_w && a.height >= min_h) {
@@ -221,6 +230,20 @@ int main(int argc, char **argv)
     while (wait_event(dpy, &ev, settle_end))
         if (ev.type == dmg_event + XDamageNotify)
             XDamageSubtract(dpy, ((XDamageNotifyEvent *)&ev)->damage, None, None);
+    if (click_x >= 0) {
+        int rx, ry;
+        Window dummy;
+        XTranslateCoordinates(dpy, target, root, click_x, click_y, &rx, &ry, &dummy);
+        XTestFakeMotionEvent(dpy, DefaultScreen(dpy), rx, ry, CurrentTime);
+        XTestFakeButtonEvent(dpy, 1, True, CurrentTime);
+        XTestFakeButtonEvent(dpy, 1, False, CurrentTime);
+        XFlush(dpy);
+        /* Let the reaction to the click itself pass. */
+        double react_end = now_ms() + 1000;
+        while (wait_event(dpy, &ev, react_end))
+            if (ev.type == dmg_event + XDamageNotify)
+                XDamageSubtract(dpy, ((XDamageNotifyEvent *)&ev)->damage, None, None);
+    }
     unsigned long long ns0, csw0, ns1, csw1;
     long damage = 0;
     proc_usage(child, &ns0, &csw0);

@@ -16,7 +16,7 @@ fi
 if [ "${1:-}" = "--bench" ]; then
   # The side-by-side benchmark: its own X client (Xlib, XDamage), a private
   # X server, and the GTK puzzle it compares against.
-  packages+=(xvfb gcc libx11-dev libxdamage-dev libxfixes-dev python3 sgt-puzzles)
+  packages+=(xvfb gcc libx11-dev libxdamage-dev libxfixes-dev libxtst-dev python3 sgt-puzzles)
 fi
 
 missing=()
