@@ -7,12 +7,18 @@ packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-liberation2 fonts-dejavu-core
+  libfontconfig-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots.
   packages+=(xvfb xauth xdotool x11-utils imagemagick)
   # Validators for the menu entry and the AppStream data.
   packages+=(desktop-file-utils appstream)
+fi
+if [ "${1:-}" = "--bench" ]; then
+  # The side-by-side benchmark: its own X client (Xlib, XDamage), a private
+  # X server, and the GTK puzzle it compares against.
+  packages+=(xvfb gcc libx11-dev libxdamage-dev libxfixes-dev libxtst-dev python3 sgt-puzzles)
 fi
 
 missing=()

@@ -1,5 +1,6 @@
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
+#include "resources/Resources.h"
 #include "shell/Main.h"
 
 #include <QApplication>
@@ -8,6 +9,11 @@
 #include <QFileInfo>
 #include <QFont>
 #include <cstdio>
+#include <thread>
+
+#ifdef QUIRLO_HAVE_FONTCONFIG
+#include <fontconfig/fontconfig.h>
+#endif
 
 namespace {
 // The folder of the program's files: beside the program (the build tree, a
@@ -40,6 +46,15 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Work that needs no display runs beside the connection to it, which
+    // mostly waits for the server: reading the font configuration (some
+    // forty files, else read at the first paint) and decoding the pictures.
+    std::thread warmUp([] {
+#ifdef QUIRLO_HAVE_FONTCONFIG
+        FcInit();
+#endif
+        quirlo::preloadPictures();
+    });
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zintar"));
     QApplication::setApplicationName(QStringLiteral("Quirlo"));
@@ -50,6 +65,7 @@ int main(int argc, char *argv[])
     uiFont.setPixelSize(11);
     QApplication::setFont(uiFont);
 
+    warmUp.join();
     // Test hook: QUIRLO_RANDOM_SEED fixes the seed, so a test knows the first board.
     bool fixedSeed = false;
     const uint seed = qEnvironmentVariable("QUIRLO_RANDOM_SEED").toUInt(&fixedSeed);

@@ -47,6 +47,8 @@ bool Bitmap::loadBmp(const QString &path, QString *error)
 
     QImageReader reader(path, "bmp");
     reader.setDecideFormatFromContent(false);
+    // Left on, the reader would load every image plugin to ask it about the data.
+    reader.setAutoDetectImageFormat(false);
     QImage loaded = reader.read();
     if (loaded.isNull())
         return fail(QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(QDir::toNativeSeparators(path)));
@@ -225,8 +227,22 @@ void Bitmap::textOutCentered(int cx, int y, const QString &text, const TextStyle
 
 void Bitmap::changed(const QRect &r)
 {
-    if (hook_ && !r.isEmpty())
+    if (r.isEmpty())
+        return;
+    if (held_ > 0)
+        pending_ |= r;
+    else if (hook_)
         hook_(r);
+}
+
+Bitmap::ChangeBatch::~ChangeBatch()
+{
+    if (--b_.held_ == 0 && !b_.pending_.isEmpty()) {
+        const QRect r = b_.pending_;
+        b_.pending_ = QRect();
+        if (b_.hook_)
+            b_.hook_(r);
+    }
 }
 
 } // namespace quirlo

@@ -69,10 +69,25 @@ public:
     using ChangeHook = std::function<void(const QRect &)>;
     void setChangeHook(ChangeHook hook) { hook_ = std::move(hook); }
 
+    // While one of these lives, the changes gather and reach the hook as one
+    // rectangle at its end: a picture made of several transfers then costs
+    // one screen update, not one per transfer.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(Bitmap &b) : b_(b) { ++b_.held_; }
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+    private:
+        Bitmap &b_;
+    };
+
 private:
     void changed(const QRect &r);
     QImage img_;
     ChangeHook hook_;
+    int held_ = 0;
+    QRect pending_;
 };
 
 // The font the window system would pick for a style: pixel size from points at 96 dpi.

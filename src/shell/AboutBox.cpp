@@ -33,9 +33,7 @@ TAboutBox::TAboutBox(QWidget *mainWindow)
 {
     setModal(true);
     setFixedSize(kWidth, kHeight);
-    const QImage backdrop = resourceBitmap(rbDialogBackdrop);
-    if (!backdrop.isNull())
-        backdrop_ = QPixmap::fromImage(backdrop);
+    backdrop_ = dialogBackdrop();
 
     auto *icon = new QLabel(this);
     icon->setGeometry(24, 22, 48, 48);

@@ -281,18 +281,6 @@ QToolButton *TMainForm::button(const char *name) const
     return findChild<QToolButton *>(QString::fromLatin1(name));
 }
 
-void TMainForm::createDialogs()
-{
-    Splash = std::make_unique<TSplash>();
-    AboutBox = std::make_unique<TAboutBox>(this);
-    DoneDlg = std::make_unique<TDoneDlg>(this);
-    EndGameDlg = std::make_unique<TEndGameDlg>(this);
-    HighscoreDlg = std::make_unique<THighscoreDlg>(this, store_, [] { return german(); });
-    NewGameDlg = std::make_unique<TNewGameDlg>(this);
-    PauseDlg = std::make_unique<TPauseDlg>(this);
-    TongueDlg = std::make_unique<TTongueDlg>(this);
-}
-
 bool TMainForm::FormCreate()
 {
     help_.setHelpFile(programDir_ + QStringLiteral("QRLO.HLP"));
@@ -329,7 +317,7 @@ bool TMainForm::FormCreate()
     OptionBtn->setEnabled(true);
     PlaceRulesShape();
     SetHints();
-    Timer.start();
+    updateTimer();
     FirstActivation = true;
     return true;
 }
@@ -393,8 +381,14 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
 void TMainForm::showEvent(QShowEvent *e)
 {
     QWidget::showEvent(e);
+    // Without dialogs there is nothing to show at the first activation.
+    if (!dialogsOn_)
+        FirstActivation = false;
+    // The splash waits for the window's first paint (see eventFilter), so
+    // the player sees the whole window at once; this is only the fallback
+    // for a window that is never painted.
     if (FirstActivation)
-        QTimer::singleShot(0, this, [this] { FormActivate(); });
+        QTimer::singleShot(1000, this, [this] { FormActivate(); });
 }
 
 void TMainForm::FormActivate()
@@ -402,11 +396,17 @@ void TMainForm::FormActivate()
     if (!FirstActivation)
         return;
     FirstActivation = false;
-    if (Splash)
-        Splash->exec();
-    if (tongue == -1 && TongueDlg) {
-        TongueDlg->exec();
-        SetHints();
+    if (dialogsOn_) {
+        // Made now and dropped after its one showing: its 3 s timer would
+        // otherwise wake the program for the rest of the run.
+        TSplash splash;
+        splash.exec();
+    }
+    if (tongue == -1) {
+        if (TTongueDlg *d = dialog(TongueDlg)) {
+            d->exec();
+            SetHints();
+        }
     }
 }
 
@@ -416,9 +416,10 @@ void TMainForm::closeEvent(QCloseEvent *e)
         e->accept();
         return;
     }
-    Timer.stop();
-    const bool yes = !EndGameDlg || EndGameDlg->exec() == QDialog::Accepted;
-    Timer.start();
+    setTimerEnabled(false);
+    TEndGameDlg *quit = dialog(EndGameDlg);
+    const bool yes = !quit || quit->exec() == QDialog::Accepted;
+    setTimerEnabled(true);
     if (!yes) {
         e->ignore();
         return;
@@ -430,7 +431,8 @@ void TMainForm::closeEvent(QCloseEvent *e)
 
 void TMainForm::FormClose()
 {
-    Timer.stop();
+    closing_ = true;
+    updateTimer();
     help_.quit();
     settings_.tongue = tongue;
     settings_.mode = cycle_->GameIndex;
@@ -471,6 +473,8 @@ void TMainForm::PlaceRulesShape()
 
 bool TMainForm::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == box && e->type() == QEvent::Paint && FirstActivation)
+        QTimer::singleShot(0, this, [this] { FormActivate(); });
     if (o == box && e->type() == QEvent::ToolTip) {
         auto *he = static_cast<QHelpEvent *>(e);
         const int z = box->scale();
@@ -486,10 +490,10 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
 
 void TMainForm::InfoBtnClick()
 {
-    Timer.stop();
-    if (AboutBox)
-        AboutBox->exec();
-    Timer.start();
+    setTimerEnabled(false);
+    if (TAboutBox *d = dialog(AboutBox))
+        d->exec();
+    setTimerEnabled(true);
 }
 
 void TMainForm::ZintarBtnClick()
@@ -502,47 +506,59 @@ void TMainForm::ZintarBtnClick()
 
 void TMainForm::TongueBtnClick()
 {
-    if (TongueDlg)
-        TongueDlg->exec();
+    if (TTongueDlg *d = dialog(TongueDlg))
+        d->exec();
     SetHints();
 }
 
 void TMainForm::MidiBtnClick()
 {
     SetHints();
+    updateTimer();
 }
 
 // ShellUi
 
+void TMainForm::updateTimer()
+{
+    // Ticks count the clock of a running game and restart finished music;
+    // with neither to do, the program sleeps.
+    const bool music = MidiBtn->isEnabled() && MidiBtn->isChecked();
+    const bool wanted = !timerHeld_ && !closing_ && (cycle_->status() == gsRunning || music);
+    if (!wanted)
+        Timer.stop();
+    else if (!Timer.isActive())
+        Timer.start();
+}
+
 void TMainForm::setTimerEnabled(bool on)
 {
-    if (on && !closing_)
-        Timer.start();
-    else
-        Timer.stop();
+    timerHeld_ = !on;
+    updateTimer();
 }
 
 bool TMainForm::askGiveUp()
 {
-    return !NewGameDlg || NewGameDlg->exec() == QDialog::Accepted;
+    TNewGameDlg *d = dialog(NewGameDlg);
+    return !d || d->exec() == QDialog::Accepted;
 }
 
 void TMainForm::showPause()
 {
-    if (PauseDlg)
-        PauseDlg->exec();
+    if (TPauseDlg *d = dialog(PauseDlg))
+        d->exec();
 }
 
 void TMainForm::showSolved()
 {
-    if (DoneDlg)
-        DoneDlg->exec();
+    if (TDoneDlg *d = dialog(DoneDlg))
+        d->exec();
 }
 
 void TMainForm::showBestTimes(const QString &scoreKey, std::int32_t time)
 {
-    if (HighscoreDlg)
-        HighscoreDlg->ShowModal(scoreKey, time);
+    if (THighscoreDlg *d = dialog(HighscoreDlg, store_, [] { return german(); }))
+        d->ShowModal(scoreKey, time);
 }
 
 void TMainForm::openHelp(const QString &topic)
@@ -574,11 +590,11 @@ void TMainForm::gameSelected()
 
 void TMainForm::sheetLoadFailed(const QString &message)
 {
-    Timer.stop();
+    setTimerEnabled(false);
     errorBox(this, QStringLiteral("Quirlo V1.2"),
              pick("Das Spiel kann nicht gewechselt werden.", "The game cannot be switched.") +
                  QStringLiteral("\n\n") + message);
-    Timer.start();
+    setTimerEnabled(true);
 }
 
 } // namespace quirlo

@@ -19,7 +19,6 @@ class QButtonGroup;
 
 namespace quirlo {
 
-class TSplash;
 class TAboutBox;
 class TDoneDlg;
 class TEndGameDlg;
@@ -50,8 +49,16 @@ public:
     // Builds the state; false (after the memory message) when the picture
     // file of the remembered game cannot be loaded: the program then ends.
     bool FormCreate();
-    // Creates the dialogs, hidden; they live as long as the window.
-    void createDialogs();
+    // From here on the window has its dialogs. Each is made at its first use
+    // through dialog() and then lives as long as the window, so start-up
+    // builds none of them. Before this call there are none and the window
+    // asks nothing (tests use that).
+    void createDialogs() { dialogsOn_ = true; }
+
+    // The clock timer runs only while it has work: the current game is
+    // running, or music is wanted. Call after anything that changes either.
+    void updateTimer() override;
+    bool timerActive() const { return Timer.isActive(); }
 
     PlayCycle &cycle() { return *cycle_; }
     const Settings &settings() const { return settings_; }
@@ -96,6 +103,15 @@ private:
     void gameSelected() override;
     void sheetLoadFailed(const QString &message) override;
 
+    // The dialog in slot, made at its first use; null before createDialogs().
+    template <class Dlg, class... Args>
+    Dlg *dialog(std::unique_ptr<Dlg> &slot, Args &&...args)
+    {
+        if (!slot && dialogsOn_)
+            slot = std::make_unique<Dlg>(this, std::forward<Args>(args)...);
+        return slot.get();
+    }
+
     void FormActivate();
     void FormClose();
     void buildToolbar();
@@ -112,6 +128,8 @@ private:
     bool FirstActivation = false;
     bool zintarLinkOn_ = true;
     bool closing_ = false;
+    bool dialogsOn_ = false;
+    bool timerHeld_ = false;   // stopped around something modal
 
     QFrame *ToolPanel = nullptr;
     QLabel *TimeLabel = nullptr;
@@ -127,7 +145,6 @@ private:
     QRect rulesRect_;
     QString rulesHint_;
 
-    std::unique_ptr<TSplash> Splash;
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDoneDlg> DoneDlg;
     std::unique_ptr<TEndGameDlg> EndGameDlg;

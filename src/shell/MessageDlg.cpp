@@ -29,9 +29,7 @@ TMessageDlg::TMessageDlg(QWidget *mainWindow, Qt::WindowFlags extraFlags, const 
     setModal(true);
     setFixedSize(kWidth, kHeight);
 
-    const QImage backdrop = resourceBitmap(rbDialogBackdrop);
-    if (!backdrop.isNull())
-        backdrop_ = QPixmap::fromImage(backdrop);
+    backdrop_ = dialogBackdrop();
 
     MessageLabel = textLabel(this, QStringLiteral("MessageLabel"), labelRect, charHeight, true, Qt::AlignCenter);
     MessageLabel->setAutoFillBackground(false);

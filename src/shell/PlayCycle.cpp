@@ -92,6 +92,7 @@ void PlayCycle::SelectGame(int game)
         GameStatus[game] = gsShuffled;
     }
     ui_.gameSelected();
+    ui_.updateTimer();
 }
 
 void PlayCycle::MixBtnClick()
@@ -157,6 +158,7 @@ void PlayCycle::PuzzleSolved()
     if (status() == gsSolved)
         return;
     GameStatus[GameIndex] = gsSolved;
+    ui_.updateTimer();
     PlayEffect(5);
     ui_.showSolved();
     MakeScoreKey();
@@ -193,6 +195,8 @@ void PlayCycle::timboxPaint()
         digit[pos] = static_cast<int>(v % 10);
         v /= 10;
     }
+    // Six cells, one screen update.
+    Bitmap::ChangeBatch batch(timbox_);
     bool leading = true;
     for (int pos = 0; pos < 6; ++pos) {
         if (digit[pos] != 0)

@@ -28,6 +28,9 @@ public:
     virtual void gameSelected() = 0;
     // A picture file could not be loaded at a game switch.
     virtual void sheetLoadFailed(const QString &message) = 0;
+    // The status of the current game may have changed: the clock timer
+    // runs only while something needs it.
+    virtual void updateTimer() {}
 };
 
 constexpr int kGames = 4;
@@ -80,7 +83,11 @@ public:
     void PuzzleSolved() override;
     void timboxPaint() override;
     std::uint8_t status() const override { return GameStatus[GameIndex]; }
-    void setStatus(std::uint8_t s) override { GameStatus[GameIndex] = s; }
+    void setStatus(std::uint8_t s) override
+    {
+        GameStatus[GameIndex] = s;
+        ui_.updateTimer();
+    }
     std::int32_t clock() const override { return GameClock[GameIndex]; }
     void addClock(std::int32_t units) override { GameClock[GameIndex] += units; }
     RandomSource &random() override { return random_; }

@@ -66,6 +66,7 @@ private slots:
     void fontSize_data();
     void fontSize();
     void textCentred();
+    void changeBatch();
 };
 
 void TstBitmap::transfer_data()
@@ -295,5 +296,33 @@ void TstBitmap::textCentred()
     QCOMPARE(b.pixel(ink.left() + 1, y), ground);
 }
 
+// Changes made under a batch reach the hook once, as their union, when the
+// outermost batch ends; a batch without changes reports nothing.
+void TstBitmap::changeBatch()
+{
+    Bitmap b(20, 10);
+    const Bitmap src = patterned(4, 4, 0xff3c96a5);
+    QList<QRect> reported;
+    b.setChangeHook([&](const QRect &r) { reported << r; });
+    {
+        Bitmap::ChangeBatch outer(b);
+        b.transfer(0, 0, 2, 2, src, 0, 0);
+        {
+            Bitmap::ChangeBatch inner(b);
+            b.transfer(15, 5, 3, 3, src, 0, 0);
+        }
+        QVERIFY(reported.isEmpty());
+    }
+    QCOMPARE(reported, QList<QRect>{QRect(0, 0, 18, 8)});
+    reported.clear();
+    {
+        Bitmap::ChangeBatch idle(b);
+    }
+    QVERIFY(reported.isEmpty());
+    b.transfer(0, 0, 1, 1, src, 0, 0);
+    QCOMPARE(reported, QList<QRect>{QRect(0, 0, 1, 1)});
+}
+
 QTEST_MAIN(TstBitmap)
 #include "tst_bitmap.moc"
+

@@ -33,6 +33,34 @@ void answerNextModal(Qt::Key key, QString *seenText = nullptr)
     poll->start(10);
 }
 
+// Like answerNextModal, but first notes whether the clock timer runs while
+// the modal window is up.
+void answerNextModalNotingTimer(const TMainForm &form, Qt::Key key, bool *timerWhileUp)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &form, key, timerWhileUp] {
+        QWidget *w = QApplication::activeModalWidget();
+        if (!w)
+            return;
+        poll->stop();
+        *timerWhileUp = form.timerActive();
+        QTest::keyClick(w, key);
+        poll->deleteLater();
+    });
+    poll->start(10);
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 QString dataDir()
 {
     return QDir(qEnvironmentVariable("QUIRLO_DATA_DIR")).absolutePath() + QLatin1Char('/');
@@ -304,6 +332,81 @@ private slots:
         boardAfterPress(2, QPoint(2 * 79 + 1, 2 * 79 + 1), &at2);
         QVERIFY(!at1.isNull());
         QCOMPARE(at2, at1);
+    }
+
+    void clockTickRepaintsTheTimeDisplayOnce()
+    {
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("box")), Qt::LeftButton, {}, QPoint(79, 79));
+        QCoreApplication::processEvents();
+        auto *timbox = form.findChild<QWidget *>(QStringLiteral("timbox"));
+        PaintCounter counter;
+        timbox->installEventFilter(&counter);
+        form.cycle().GameClock[0] = 111110;   // the tick changes all six digits
+        form.cycle().TimerTimer();
+        QCoreApplication::processEvents();
+        QCOMPARE(form.cycle().GameClock[0], 111111);
+        QCOMPARE(counter.paints, 1);
+        timbox->removeEventFilter(&counter);
+        form.hide();
+    }
+
+    // The timer wakes the program only while the clock counts or music is wanted.
+    void timerRunsOnlyWhileNeeded()
+    {
+        store(QStringLiteral("music"), QStringLiteral("0"));
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(!form.timerActive());
+
+        // The first move starts the count.
+        QTest::mouseClick(form.findChild<QWidget *>(QStringLiteral("box")), Qt::LeftButton, {}, QPoint(79, 79));
+        QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsRunning));
+        QVERIFY(form.timerActive());
+        QTRY_VERIFY_WITH_TIMEOUT(form.cycle().GameClock[0] >= 1, 2000);
+
+        // Pause and the About box hold it while they are up.
+        form.createDialogs();
+        bool during = true;
+        answerNextModalNotingTimer(form, Qt::Key_Return, &during);
+        QTest::mouseClick(form.button("PauseBtn"), Qt::LeftButton);
+        QVERIFY(!during);
+        QVERIFY(form.timerActive());
+        during = true;
+        answerNextModalNotingTimer(form, Qt::Key_Escape, &during);
+        QTest::mouseClick(form.button("InfoBtn"), Qt::LeftButton);
+        QVERIFY(!during);
+        QVERIFY(form.timerActive());
+
+        // Solved: the clock stands and the timer sleeps. The solved message
+        // comes first, then the best-times list offers the time a place.
+        answerNextModal(Qt::Key_Return);
+        answerNextModal(Qt::Key_Return);
+        form.cycle().PuzzleSolved();
+        QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsSolved));
+        QVERIFY(!form.timerActive());
+
+        // Music wanted keeps it going with the clock stopped; switched off, it sleeps.
+        QToolButton *midi = form.button("MidiBtn");
+        midi->setEnabled(true);
+        QTest::mouseClick(midi, Qt::LeftButton);
+        QVERIFY(midi->isChecked());
+        QVERIFY(form.timerActive());
+        QTest::mouseClick(midi, Qt::LeftButton);
+        QVERIFY(!form.timerActive());
+
+        // A new shuffle keeps it asleep until the next first move.
+        form.cycle().MixBtnClick();
+        QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
+        QVERIFY(!form.timerActive());
+        form.hide();
     }
 };
 
