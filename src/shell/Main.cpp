@@ -1,9 +1,11 @@
 #include "shell/Main.h"
 
 #include "platform/Desktop.h"
+#include "platform/FluidMusicPlayer.h"
 #include "platform/Ticks.h"
 #include "puzzles/Durev.h"
 #include "resources/Resources.h"
+#include "resources/Sounds.h"
 #include "shell/AboutBox.h"
 #include "shell/Language.h"
 #include "shell/P_done.h"
@@ -243,6 +245,7 @@ void TMainForm::buildToolbar()
     connect(OptionBtn, &PressButton::pressedWith, this, [this](int b) { cycle_->OptionBtnMouseDown(b); });
     connect(PauseBtn, &QToolButton::clicked, this, [this] { cycle_->PauseBtnClick(); });
     connect(MidiBtn, &QToolButton::clicked, this, [this] { MidiBtnClick(); });
+    connect(soundbtn, &QToolButton::toggled, this, [this](bool on) { cycle_->SoundOn = on; });
     connect(HighScoreBtn, &QToolButton::clicked, this, [this] { cycle_->HighScoreBtnClick(); });
     connect(ExitBtn, &QToolButton::clicked, this, [this] { ExitBtnClick(); });
     connect(TongueBtn, &QToolButton::clicked, this, [this] { TongueBtnClick(); });
@@ -283,6 +286,7 @@ bool TMainForm::FormCreate()
     cycle_->setLevel(2, settings_.dmode);
     cycle_->setLevel(3, settings_.rmode);
     soundbtn->setChecked(settings_.sound);
+    cycle_->SoundOn = settings_.sound;
     MidiBtn->setChecked(settings_.music);
 
     QString why;
@@ -296,8 +300,18 @@ bool TMainForm::FormCreate()
     for (int g = 0; g < kGames; ++g)
         gameButtons_[g]->setEnabled(cycle_->available(g));
 
-    // Music comes with its own player; until then the switch has nothing to play.
-    MidiBtn->setEnabled(!QDir(programDir_).entryList({QStringLiteral("*.mid")}, QDir::Files).isEmpty());
+    // The effects are converted and the audio output opened on the effects'
+    // own thread; the synthesizer starts on its own when a piece is opened.
+    effects_ = std::make_unique<EffectPlayer>();
+    effects_->load(soundEffects());
+    if (!musicPlayer_)
+        musicPlayer_ = std::make_unique<FluidMusicPlayer>();
+    music_ = std::make_unique<Music>(*musicPlayer_, programDir_);
+    music_->down = settings_.music;
+    music_->search();
+    cycle_->setMusic(music_.get());
+    // Without a piece the button stays as stored (down shows down) but unusable.
+    MidiBtn->setEnabled(music_->enabled());
 
     OptionBtn->setEnabled(true);
     PlaceRulesShape();
@@ -434,6 +448,8 @@ void TMainForm::TongueBtnClick()
 
 void TMainForm::MidiBtnClick()
 {
+    music_->down = MidiBtn->isChecked();
+    music_->MidiBtnClick();
     SetHints();
 }
 
@@ -475,9 +491,11 @@ void TMainForm::openHelp(const QString &topic)
         help_.jumpTo(topic);
 }
 
-void TMainForm::playEffect(int)
+void TMainForm::playEffect(int effect)
 {
-    // Sound effects arrive with the sound player.
+    // The sound switch is checked by the play cycle before it gets here.
+    if (effects_)
+        effects_->play(effect);
 }
 
 void TMainForm::delay(std::uint32_t ms)
