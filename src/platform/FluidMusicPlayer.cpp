@@ -29,7 +29,7 @@ fluid_settings_t *makeSettings()
     if (!s)
         return nullptr;
     fluid_settings_setnum(s, "synth.sample-rate", 44100.0);
-    fluid_settings_setnum(s, "synth.gain", 0.45);
+    fluid_settings_setnum(s, "synth.gain", 1.0);
     fluid_settings_setint(s, "synth.polyphony", 96);
     // Loads only the samples of the instruments a piece selects: a full
     // General MIDI soundfont would otherwise cost well over 100 MB.

@@ -233,7 +233,7 @@ struct Composer {
             s.track->control(0, s.ch, 91, s.reverb);
         }
         // Form: intro, A, A (varied), B, A, coda.
-        const int start = kPpq;   // a breath of silence before the first note
+        const int start = kPpq / 4;   // a breath before the first note
         int tick = start;
         auto accompanyAll = [&](const std::vector<Chord> &chords, bool endsPiece) {
             for (std::size_t i = 0; i < chords.size(); ++i)
