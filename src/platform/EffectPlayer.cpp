@@ -19,13 +19,16 @@ namespace {
 // switching effects never reopens the device.
 constexpr int kRate = 44100;
 
-// Hands the sink the samples of the effect that plays now; reports the end
-// with no more data, which lets the sink go idle.
+// Hands the sink the samples of the effect that plays now, then a little
+// silence, then reports the end, which lets the sink go idle. The silence
+// matters: the sound server starts a stream only once its buffer has filled,
+// and a click is shorter than that buffer.
 class EffectSource : public QIODevice {
 public:
     void start(const QByteArray &pcm)
     {
         pcm_ = pcm;
+        pcm_.append(QByteArray(kRate / 4 * 2, '\0'));
         pos_ = 0;
     }
     bool isSequential() const override { return true; }
@@ -66,8 +69,6 @@ public:
         if (!device.isFormatSupported(format))
             return;
         sink_ = std::make_unique<QAudioSink>(device, format);
-        // About 40 ms: short enough that a click follows the press at once.
-        sink_->setBufferSize(kRate * 2 / 25);
         source_ = std::make_unique<EffectSource>();
         source_->open(QIODevice::ReadOnly);
         idle_ = std::make_unique<QTimer>();
