@@ -10,11 +10,33 @@
 #include <QTimer>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace quirlo {
 
 namespace {
+
+// Qt Multimedia says on the terminal that it found no sound server, in a
+// message of no category; a game without sound goes on silently instead.
+// QUIRLO_AUDIO_DEBUG=1 shows it again.
+QtMessageHandler previousHandler = nullptr;
+void quietAudioMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message.startsWith(QLatin1String("PulseAudioService:")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+void installQuietHandler()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        if (!qEnvironmentVariableIsSet("QUIRLO_AUDIO_DEBUG"))
+            previousHandler = qInstallMessageHandler(quietAudioMessages);
+    });
+}
+
 // Every effect is brought to one format, so one output serves them all and
 // switching effects never reopens the device.
 constexpr int kRate = 44100;
@@ -118,6 +140,7 @@ private:
 
 EffectPlayer::EffectPlayer()
 {
+    installQuietHandler();
     thread_.setObjectName(QStringLiteral("effects"));
     worker_ = new EffectWorker;
     worker_->moveToThread(&thread_);
