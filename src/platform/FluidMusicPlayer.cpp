@@ -154,7 +154,7 @@ FluidMusicPlayer::FluidMusicPlayer(QString soundfont) : soundfont_(std::move(sou
 
 void FluidMusicPlayer::startSetUpLocked()
 {
-    // The first piece sets up the synthesizer, on its own thread: a game
+    // The first play sets up the synthesizer, on its own thread: a game
     // without music never pays for it, and the window never waits for it.
     if (!ready_ && !setUpThread_.joinable())
         setUpThread_ = std::thread([this] { setUp(); });
@@ -195,7 +195,6 @@ bool FluidMusicPlayer::open(const QString &file)
     if (f.open(QIODevice::ReadOnly) && f.size() < 16 * 1024 * 1024)
         data = f.readAll();
     std::lock_guard lock(mutex_);
-    startSetUpLocked();
     dropDriverLocked();
     dropPlayerLocked();
     wanted_ = false;
@@ -209,6 +208,7 @@ void FluidMusicPlayer::play()
     if (piece_.isEmpty())
         return;
     wanted_ = true;
+    startSetUpLocked();
     if (ready_ && usable_)
         startLocked();
 }

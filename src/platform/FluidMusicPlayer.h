@@ -2,8 +2,8 @@
 // Background music through FluidSynth: a General MIDI synthesizer with a
 // soundfont, rendering on FluidSynth's own audio thread so animations and
 // modal dialogs never stall it. The synthesizer and soundfont are set up on a
-// thread of their own when the first piece is opened, so the window comes
-// up without waiting for them.
+// thread of their own at the first play (the first clock tick), so the
+// window comes up without waiting for them.
 //
 // Soundfont: $QUIRLO_SOUNDFONT, else the system's General MIDI soundfont
 // (/usr/share/sounds/sf2/default-GM.sf2 and its usual neighbours).
