@@ -49,30 +49,39 @@ print(peak, int(rms))
 PY
 }
 
+# Watch the recording as it grows: the wall time from launch to the first
+# 50 ms that are clearly not silent.
+python3 - "$work/rec.raw" "$(now)" >"$work/first" <<'PY' &
+import array, os, sys, time
+path, pos = sys.argv[1], int(sys.argv[2]) // 2 * 2
+start = time.time()
+while time.time() - start < 8:
+    size = os.path.getsize(path) // 2 * 2
+    while size - pos >= 2205:
+        a = array.array('h'); a.frombytes(open(path, 'rb').read()[pos:pos + 2205 // 2 * 2])
+        pos += 2205 // 2 * 2
+        if max(abs(v) for v in a) > 200:
+            print(int((time.time() - start) * 1000)); sys.exit(0)
+    time.sleep(0.02)
+print(-1)
+PY
+watch_pid=$!
 t0=$(now)
 launch
 main=$(wait_for 500 366) || fail "no main window"
-sleep 2.5
-read -r peak rms < <(level "$t0" "$(now)")
-[ "$rms" -gt 100 ] || fail "no music after start (peak $peak, rms $rms)"
-# When did it start? The first 50 ms block above the noise floor.
-first=$(python3 - "$work/rec.raw" "$t0" <<'PY'
-import array, sys
-raw = open(sys.argv[1], 'rb').read()[int(sys.argv[2]) // 2 * 2:]
-a = array.array('h'); a.frombytes(raw[: len(raw) // 2 * 2])
-for i in range(0, len(a), 1100):
-    if max(abs(v) for v in a[i:i + 1100]) > 200:
-        print(i * 1000 // 22050); break
-else:
-    print(-1)
-PY
-)
-echo "music audible $first ms after launch"
-# Generous for a sanitizer build on a busy machine; a release build is far quicker.
-[ "$first" -ge 0 ] && [ "$first" -lt 2500 ] || fail "music came late: $first ms"
-
-# Close the splash, then click a dial: the click stands out above the music.
+# The splash comes up over it; a click closes it.
 splash=$(wait_for 200 150) && { eval "$(xdotool getwindowgeometry --shell "$splash")"; xdotool mousemove $((X + 100)) $((Y + 75)) click 1; }
+wait $watch_pid
+first=$(cat "$work/first")
+echo "music audible $first ms after launch"
+# The game asks for the music at its first tick (about 250 ms); the private
+# server under Xvfb takes about a second more to start the stream, and a
+# sanitizer build on a busy machine adds to it.
+[ "$first" -ge 0 ] && [ "$first" -lt 3000 ] || fail "music came late or not at all ($first ms)"
+read -r peak rms < <(level "$t0" "$(now)")
+[ "$rms" -gt 100 ] || fail "music too quiet (peak $peak, rms $rms)"
+
+# Click a dial: the click stands out above the music.
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$main")"
 mx=$X; my=$Y
