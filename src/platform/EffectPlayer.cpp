@@ -91,6 +91,9 @@ public:
         if (!device.isFormatSupported(format))
             return;
         sink_ = std::make_unique<QAudioSink>(device, format);
+        // 80 ms: the server then starts an effect after about 40 ms instead of
+        // the default's 125, so a click follows the press.
+        sink_->setBufferSize(kRate * 2 * 80 / 1000);
         source_ = std::make_unique<EffectSource>();
         source_->open(QIODevice::ReadOnly);
         idle_ = std::make_unique<QTimer>();
