@@ -101,6 +101,28 @@ bool trackParses(const unsigned char *p, const unsigned char *end)
     return false;   // no end-of-track event
 }
 
+// An audio output for the synthesizer: PulseAudio (PipeWire serves it too),
+// else ALSA, or the driver $QUIRLO_AUDIO_DRIVER names. Null without a device.
+fluid_audio_driver_t *makeDriver(fluid_settings_t *settings, fluid_synth_t *synth)
+{
+    const QByteArray chosen = qgetenv("QUIRLO_AUDIO_DRIVER");
+    QList<QByteArray> drivers;
+    if (!chosen.isEmpty())
+        drivers << chosen;
+    else {
+        drivers << "pulseaudio";
+        // Without a sound card ALSA only fills the terminal with complaints.
+        if (QFileInfo::exists(QStringLiteral("/dev/snd")))
+            drivers << "alsa";
+    }
+    for (const QByteArray &name : drivers) {
+        fluid_settings_setstr(settings, "audio.driver", name.constData());
+        if (fluid_audio_driver_t *driver = new_fluid_audio_driver(settings, synth))
+            return driver;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 bool isPlayableMidi(const QByteArray &file)
@@ -178,10 +200,18 @@ void FluidMusicPlayer::setUp()
     quietFluid();
     fluid_settings_t *settings = makeSettings();
     fluid_synth_t *synth = settings ? new_fluid_synth(settings) : nullptr;
-    const bool loaded = synth && fluid_synth_sfload(synth, QFile::encodeName(soundfont_).constData(), 1) != FLUID_FAILED;
+    // No audio output, no soundfont: a machine without sound spends neither
+    // the time nor the memory for the instruments.
+    fluid_audio_driver_t *probe = synth ? makeDriver(settings, synth) : nullptr;
+    const bool device = probe != nullptr;
+    if (probe)
+        delete_fluid_audio_driver(probe);
+    const bool loaded =
+        device && fluid_synth_sfload(synth, QFile::encodeName(soundfont_).constData(), 1) != FLUID_FAILED;
     std::lock_guard lock(mutex_);
     settings_ = settings;
     synth_ = synth;
+    deviceFailed_ = !device;
     usable_ = loaded;
     ready_ = true;
     if (usable_ && wanted_)
@@ -235,22 +265,7 @@ void FluidMusicPlayer::startLocked()
     }
     fluid_player_play(player_);
     if (!driver_) {
-        const QByteArray chosen = qgetenv("QUIRLO_AUDIO_DRIVER");
-        QList<QByteArray> drivers;
-        if (!chosen.isEmpty())
-            drivers << chosen;
-        else {
-            drivers << "pulseaudio";
-            // Without a sound card ALSA only fills the terminal with complaints.
-            if (QFileInfo::exists(QStringLiteral("/dev/snd")))
-                drivers << "alsa";
-        }
-        for (const QByteArray &name : drivers) {
-            fluid_settings_setstr(settings_, "audio.driver", name.constData());
-            driver_ = new_fluid_audio_driver(settings_, synth_);
-            if (driver_)
-                break;
-        }
+        driver_ = makeDriver(settings_, synth_);
         if (!driver_) {
             deviceFailed_ = true;   // reported through isPlaying; never retried
             fluid_player_stop(player_);
