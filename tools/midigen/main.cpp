@@ -187,9 +187,11 @@ struct Composer {
             for (std::size_t i = 0; i < rhythm.size(); ++i) {
                 const int len = rhythm[i] * eighth;
                 const bool strong = (t - tick) % (2 * kPpq) == 0 || (t - tick) % bar() == 0;
-                if (strong)
-                    key = nearestChordTone(key + dir * local.range(0, 3), c);
-                else
+                if (strong) {
+                    // A chord tone, but rarely the same key again: the line keeps moving.
+                    const int target = nearestChordTone(key + dir * local.range(1, 3), c);
+                    key = target != key || local.chance(20) ? target : nearestChordTone(key + dir * 4, c);
+                } else
                     key = scaleStep(key, dir, p.scale);
                 if (local.chance(12) && !strong)
                     key = scaleStep(key, dir, p.scale);   // an occasional leap of a third
