@@ -52,9 +52,4 @@ void Music::check()
         player_.play();
 }
 
-QString Music::currentFile() const
-{
-    return current_ >= 0 ? pieces_[current_] : QString();
-}
-
 } // namespace quirlo

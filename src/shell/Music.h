@@ -30,8 +30,6 @@ public:
     // Music should be sounding: the clock timer must keep ticking for it.
     bool wanted() const { return enabled_ && down; }
 
-    QString currentFile() const;   // the loaded piece's name, or empty
-
 private:
     void openCurrent();
 
