@@ -35,7 +35,9 @@ printf '[V1]\ncommon\\tongue=1\ncommon\\sound=true\ncommon\\music=true\n' >"$XDG
 rate=22050   # recorded mono: a second is 44,100 bytes
 parec -d quirlo_test.monitor --format=s16le --rate=$rate --channels=1 --raw --latency-msec=20 >"$work/rec.raw" 2>/dev/null &
 rec_pid=$!
-sleep 0.5
+# A fresh null sink with a new monitor stalls the first stream for about a
+# second; let it settle, as a real sound card would be.
+sleep 2
 now() { stat -c %s "$work/rec.raw"; }   # the recording's length in bytes: its clock
 # Loudest sample and RMS between two byte offsets of the recording.
 level() {
@@ -74,10 +76,8 @@ splash=$(wait_for 200 150) && { eval "$(xdotool getwindowgeometry --shell "$spla
 wait $watch_pid
 first=$(cat "$work/first")
 echo "music audible $first ms after launch"
-# The game asks for the music at its first tick (about 250 ms); the private
-# server under Xvfb takes about a second more to start the stream, and a
-# sanitizer build on a busy machine adds to it.
-[ "$first" -ge 0 ] && [ "$first" -lt 3000 ] || fail "music came late or not at all ($first ms)"
+# The game asks for the music at its first tick, about 250 ms after launch.
+[ "$first" -ge 0 ] && [ "$first" -lt 1000 ] || fail "music came late or not at all ($first ms)"
 read -r peak rms < <(level "$t0" "$(now)")
 [ "$rms" -gt 100 ] || fail "music too quiet (peak $peak, rms $rms)"
 
@@ -105,5 +105,5 @@ sleep 1.5
 read -r quiet_peak _ < <(level "$t3" "$(now)")
 [ "$quiet_peak" -lt 100 ] || fail "sound with both switches off (peak $quiet_peak)"
 kill -0 "$app_pid" || fail "the program ended"
-cat "$work/app.log"
+grep -v '^$' "$work/app.log" | head -n 5 | sed 's/^/program said: /' || true
 echo "audio test passed"
