@@ -8,10 +8,15 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
   fonts-liberation2 fonts-dejavu-core
   libfontconfig-dev
+  # Sound: effects through Qt Multimedia, music through FluidSynth with the
+  # General MIDI soundfont (/usr/share/sounds/sf2/FluidR3_GM.sf2).
+  qt6-multimedia-dev libfluidsynth-dev fluid-soundfont-gm
 )
 if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots.
   packages+=(xvfb xauth xdotool x11-utils imagemagick)
+  # A private sound server with a null sink, recorded through its monitor.
+  packages+=(pulseaudio pulseaudio-utils)
   # Validators for the menu entry and the AppStream data.
   packages+=(desktop-file-utils appstream)
 fi

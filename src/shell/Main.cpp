@@ -2,6 +2,7 @@
 
 #include "besttimes/P_high.h"
 #include "platform/Desktop.h"
+#include "platform/FluidMusicPlayer.h"
 #include "platform/Ticks.h"
 #include "platform/Zoom.h"
 #include "puzzles/Dinker.h"
@@ -9,6 +10,7 @@
 #include "puzzles/Razid.h"
 #include "puzzles/Zeduzi.h"
 #include "resources/Resources.h"
+#include "resources/Sounds.h"
 #include "shell/AboutBox.h"
 #include "shell/Language.h"
 #include "shell/P_done.h"
@@ -267,6 +269,7 @@ void TMainForm::buildToolbar()
     connect(OptionBtn, &PressButton::pressedWith, this, [this](int b) { cycle_->OptionBtnMouseDown(b); });
     connect(PauseBtn, &QToolButton::clicked, this, [this] { cycle_->PauseBtnClick(); });
     connect(MidiBtn, &QToolButton::clicked, this, [this] { MidiBtnClick(); });
+    connect(soundbtn, &QToolButton::toggled, this, [this](bool on) { cycle_->SoundOn = on; });
     connect(HighScoreBtn, &QToolButton::clicked, this, [this] { cycle_->HighScoreBtnClick(); });
     connect(ExitBtn, &QToolButton::clicked, this, [this] { ExitBtnClick(); });
     connect(TongueBtn, &QToolButton::clicked, this, [this] { TongueBtnClick(); });
@@ -297,6 +300,7 @@ bool TMainForm::FormCreate()
     cycle_->setLevel(3, settings_.rmode);
     cycle_->setSetting(2, settings_.pmode);
     soundbtn->setChecked(settings_.sound);
+    cycle_->SoundOn = settings_.sound;
     MidiBtn->setChecked(settings_.music);
     setZoom(settings_.zoom);
 
@@ -311,8 +315,18 @@ bool TMainForm::FormCreate()
     for (int g = 0; g < kGames; ++g)
         gameButtons_[g]->setEnabled(cycle_->available(g));
 
-    // Music comes with its own player; until then the switch has nothing to play.
-    MidiBtn->setEnabled(!QDir(programDir_).entryList({QStringLiteral("*.mid")}, QDir::Files).isEmpty());
+    // The effects are converted and the audio output opened on the effects'
+    // own thread; the synthesizer starts on its own when a piece is opened.
+    effects_ = std::make_unique<EffectPlayer>();
+    effects_->load(soundEffects());
+    if (!musicPlayer_)
+        musicPlayer_ = std::make_unique<FluidMusicPlayer>();
+    music_ = std::make_unique<Music>(*musicPlayer_, programDir_);
+    music_->down = settings_.music;
+    music_->search();
+    cycle_->setMusic(music_.get());
+    // Without a piece the button stays as stored (down shows down) but unusable.
+    MidiBtn->setEnabled(music_->enabled());
 
     OptionBtn->setEnabled(true);
     PlaceRulesShape();
@@ -513,6 +527,8 @@ void TMainForm::TongueBtnClick()
 
 void TMainForm::MidiBtnClick()
 {
+    music_->down = MidiBtn->isChecked();
+    music_->MidiBtnClick();
     SetHints();
     updateTimer();
 }
@@ -523,8 +539,7 @@ void TMainForm::updateTimer()
 {
     // Ticks count the clock of a running game and restart finished music;
     // with neither to do, the program sleeps.
-    const bool music = MidiBtn->isEnabled() && MidiBtn->isChecked();
-    const bool wanted = !timerHeld_ && !closing_ && (cycle_->status() == gsRunning || music);
+    const bool wanted = !timerHeld_ && !closing_ && (cycle_->status() == gsRunning || cycle_->musicWanted());
     if (!wanted)
         Timer.stop();
     else if (!Timer.isActive())
@@ -567,9 +582,11 @@ void TMainForm::openHelp(const QString &topic)
         help_.jumpTo(topic);
 }
 
-void TMainForm::playEffect(int)
+void TMainForm::playEffect(int effect)
 {
-    // Sound effects arrive with the sound player.
+    // The sound switch is checked by the play cycle before it gets here.
+    if (effects_)
+        effects_->play(effect);
 }
 
 void TMainForm::delay(std::uint32_t ms)

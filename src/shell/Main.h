@@ -1,9 +1,12 @@
 #pragma once
 // The main window: toolbar, time display and playing area, the settings, and
 // the dialogs of a run. The play itself lives in PlayCycle.
+#include "platform/EffectPlayer.h"
 #include "platform/HelpViewer.h"
+#include "platform/MusicPlayer.h"
 #include "platform/PaintBox.h"
 #include "platform/SettingsStore.h"
+#include "shell/Music.h"
 #include "shell/PlayCycle.h"
 #include "shell/Settings.h"
 
@@ -61,6 +64,10 @@ public:
     bool timerActive() const { return Timer.isActive(); }
 
     PlayCycle &cycle() { return *cycle_; }
+    // Before FormCreate: plays the music through this player instead of the
+    // synthesizer (tests).
+    void setMusicPlayer(std::unique_ptr<MusicPlayer> player) { musicPlayer_ = std::move(player); }
+    Music *music() const { return music_.get(); }
     const Settings &settings() const { return settings_; }
 
     // Toolbar handlers.
@@ -124,6 +131,9 @@ private:
     Bitmap digitStrip_;
     std::unique_ptr<PlayCycle> cycle_;
     QTimer Timer;
+    std::unique_ptr<MusicPlayer> musicPlayer_;
+    std::unique_ptr<Music> music_;
+    std::unique_ptr<EffectPlayer> effects_;
     HelpViewer help_;
     bool FirstActivation = false;
     bool zintarLinkOn_ = true;

@@ -1,5 +1,7 @@
 #include "shell/PlayCycle.h"
 
+#include "shell/Music.h"
+
 #include <QFileInfo>
 
 namespace quirlo {
@@ -176,8 +178,16 @@ void PlayCycle::boxMouseDown(int button, int x, int y)
     current().PuzzleMouseDown(x, y, button);
 }
 
+bool PlayCycle::musicWanted() const
+{
+    return music_ && music_->wanted();
+}
+
 void PlayCycle::TimerTimer()
 {
+    // Music first: a piece that has ended starts again at the next tick.
+    if (music_)
+        music_->check();
     if (status() == gsRunning) {
         ++GameClock[GameIndex];
         timboxPaint();

@@ -35,6 +35,8 @@ public:
 
 constexpr int kGames = 4;
 
+class Music;
+
 class PlayCycle final : public PuzzleServices {
 public:
     PlayCycle(ShellUi &ui, RandomSource &random, Bitmap &box, Bitmap &timbox, const Bitmap &digitStrip,
@@ -77,8 +79,19 @@ public:
     void boxMouseDown(int button, int x, int y);
     void TimerTimer();
 
+    // Sound and music: the effects play only while the sound switch is on;
+    // the tick keeps the music going (none attached: no music).
+    bool SoundOn = true;
+    void setMusic(Music *music) { music_ = music; }
+    // Music should be sounding, so the clock timer has to run for it.
+    bool musicWanted() const;
+
     // Services the puzzles call.
-    void PlayEffect(int effect) override { ui_.playEffect(effect); }
+    void PlayEffect(int effect) override
+    {
+        if (SoundOn)
+            ui_.playEffect(effect);
+    }
     void Delay(std::uint32_t ms) override { ui_.delay(ms); }
     void PuzzleSolved() override;
     void timboxPaint() override;
@@ -105,6 +118,7 @@ private:
     Bitmap &timbox_;
     const Bitmap &digits_;
     QString programDir_;
+    Music *music_ = nullptr;
     Bitmap sheet_;
     Bitmap work_;
     std::array<std::unique_ptr<Puzzle>, kGames> puzzles_;

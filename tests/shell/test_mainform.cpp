@@ -1,6 +1,7 @@
 #include "shell/Language.h"
 #include "shell/Main.h"
 #include "platform/Zoom.h"
+#include "support/FakeMusicPlayer.h"
 
 #include <QApplication>
 #include <QDir>
@@ -272,6 +273,42 @@ private slots:
         QCOMPARE(saved.readText(QStringLiteral("common"), QStringLiteral("mode"), {}), QStringLiteral("0"));
         QCOMPARE(saved.readText(QStringLiteral("common"), QStringLiteral("music"), {}), QStringLiteral("1"));
         QVERIFY(saved.readText(QStringLiteral("COMMON"), QStringLiteral("mainform"), {}).startsWith(QStringLiteral("200,")));
+    }
+
+    void musicButton()
+    {
+        // Pieces beside the program: the first is loaded, each press on the
+        // button pauses or moves on, and the hint follows the button.
+        {
+            SettingsStore s(ini());
+            TMainForm form(s, dataDir(), rng);
+            auto fake = std::make_unique<test::FakeMusicPlayer>();
+            test::FakeMusicPlayer *player = fake.get();
+            form.setMusicPlayer(std::move(fake));
+            QVERIFY(form.FormCreate());
+            QToolButton *midi = form.button("MidiBtn");
+            QVERIFY(midi->isEnabled() && midi->isChecked());
+            QCOMPARE(player->calls, QStringList{"open quirlo-1-morning-dew.mid"});
+            QCOMPARE(midi->toolTip(), QStringLiteral("I don't like the music now."));
+            midi->click();
+            QCOMPARE(midi->toolTip(), QStringLiteral("Ich like the music."));
+            midi->click();
+            QCOMPARE(player->calls, (QStringList{"open quirlo-1-morning-dew.mid", "pause", "stop", "close",
+                                                 "open quirlo-2-moon-lake.mid", "play"}));
+        }
+        // None: the button is disabled, still shows the stored "on", and saves it unchanged.
+        QTemporaryDir noMusic;
+        QVERIFY(QFile::copy(dataDir() + QStringLiteral("b1.bmp"), noMusic.filePath(QStringLiteral("b1.bmp"))));
+        SettingsStore s(ini());
+        TMainForm form(s, noMusic.path() + QLatin1Char('/'), rng);
+        QVERIFY(form.FormCreate());
+        QToolButton *midi = form.button("MidiBtn");
+        QVERIFY(!midi->isEnabled());
+        QVERIFY(midi->isChecked());
+        QVERIFY(!form.cycle().musicWanted());
+        QVERIFY(form.close());
+        SettingsStore saved(ini());
+        QCOMPARE(saved.readText(QStringLiteral("common"), QStringLiteral("music"), {}), QStringLiteral("1"));
     }
 
     void pressOnTheBoardPlays()

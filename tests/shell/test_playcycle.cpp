@@ -1,12 +1,15 @@
 #include "resources/Resources.h"
 #include "puzzles/Zeduzi.h"
+#include "shell/Music.h"
 #include "shell/PlayCycle.h"
+#include "support/FakeMusicPlayer.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
 #include <vector>
 
 using namespace quirlo;
+using quirlo::test::FakeMusicPlayer;
 
 namespace {
 
@@ -298,6 +301,46 @@ private slots:
         QCOMPARE(ui.bestTimes[0].second, 123);
         cycle->TimerTimer();
         QCOMPARE(cycle->GameClock[0], 123);   // solved: the clock stands
+    }
+
+    void soundOffSolvesWithoutFanfare()
+    {
+        cycle->SoundOn = false;
+        durev->solveOnNextPress = true;
+        cycle->boxMouseDown(0, 1, 1);
+        QCOMPARE(ui.solvedShown, 1);
+        QCOMPARE(ui.bestTimes.size(), size_t(1));
+        QVERIFY(ui.effects.empty());
+        cycle->SoundOn = true;
+        cycle->PlayEffect(1);
+        QCOMPARE(ui.effects, std::vector<int>{1});
+    }
+
+    void tickKeepsTheMusicGoing()
+    {
+        QFile piece(dir.filePath(QStringLiteral("a.mid")));
+        QVERIFY(piece.open(QIODevice::WriteOnly));
+        piece.close();
+        FakeMusicPlayer player;
+        Music music(player, dir.path() + QLatin1Char('/'));
+        QVERIFY(!cycle->musicWanted());   // no music attached
+        cycle->setMusic(&music);
+        music.search();
+        QVERIFY(cycle->musicWanted());
+        cycle->TimerTimer();   // the first tick starts the piece, with no game running
+        QCOMPARE(player.calls, (QStringList{"open a.mid", "play"}));
+        player.finish();
+        cycle->boxMouseDown(0, 1, 1);
+        cycle->TimerTimer();   // a piece that ended starts again; the clock counts too
+        QCOMPARE(player.calls.size(), 3);
+        QCOMPARE(cycle->GameClock[0], 1);
+        music.down = false;
+        music.MidiBtnClick();
+        QVERIFY(!cycle->musicWanted());
+        cycle->TimerTimer();
+        QCOMPARE(player.calls.last(), QStringLiteral("pause"));
+        cycle->setMusic(nullptr);
+        QFile::remove(piece.fileName());
     }
 
     void scoreKeys_data()
