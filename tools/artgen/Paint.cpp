@@ -6,6 +6,7 @@
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QTransform>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -375,6 +376,68 @@ void drawDial(QPainter &p, QPointF c, qreal r, qreal angleDeg, const DialStyle &
     // Hub cap.
     glossyBall(p, c, r * 0.13, s.hub, shade(s.hub, 0.3), std::max(0.4, r * 0.025));
     p.restore();
+}
+
+QColor walnut(int x, int y, uint32_t seed)
+{
+    // Grain runs left to right; rings bend with low-frequency noise.
+    const double warp = fractalNoise(x * 0.006, y * 0.03, seed, 4) * 38.0;
+    const double ring = std::fmod((y + warp) * 0.55 + fractalNoise(x * 0.02, y * 0.2, seed + 1, 3) * 2.5, 1.0);
+    const double streak = fractalNoise(x * 0.008, y * 0.9, seed + 2, 3);
+    double t = 0.35 + 0.35 * std::pow(std::abs(std::sin(ring * M_PI)), 3.0) + 0.45 * (streak - 0.5);
+    t = std::clamp(t, 0.0, 1.0);
+    return mix(QColor(58, 32, 17), QColor(128, 78, 42), t);
+}
+
+QColor felt(int x, int y, uint32_t seed, const QColor &dark, const QColor &light)
+{
+    const double n = fractalNoise(x * 0.35, y * 0.35, seed, 2) * 0.6 + fractalNoise(x * 0.05, y * 0.05, seed + 1, 3) * 0.4;
+    return mix(dark, light, n);
+}
+
+void brassPlate(QPainter &p, const QRectF &r, qreal radius, int shadowAlpha)
+{
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, shadowAlpha));
+    p.drawRoundedRect(r.translated(2, 3), radius, radius);
+    QLinearGradient brass(r.topLeft(), r.bottomRight());
+    brass.setColorAt(0.0, QColor(236, 204, 132));
+    brass.setColorAt(0.45, QColor(196, 152, 72));
+    brass.setColorAt(0.55, QColor(214, 174, 96));
+    brass.setColorAt(1.0, QColor(150, 108, 44));
+    p.setBrush(brass);
+    p.setPen(QPen(QColor(70, 44, 14), 1.0));
+    p.drawRoundedRect(r, radius, radius);
+    p.setPen(QPen(QColor(255, 240, 200, 150), 1.0));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), radius - 2, radius - 2);
+}
+
+QImage roundMask(int size, double radius)
+{
+    QImage mask(size, size, QImage::Format_RGB32);
+    const double c = size / 2.0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            const double dx = x + 0.5 - c, dy = y + 0.5 - c;
+            mask.setPixel(x, y, dx * dx + dy * dy <= radius * radius ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        }
+    return mask;
+}
+
+QImage keepMasked(const QImage &art, const QImage &mask)
+{
+    QImage out(mask.size(), QImage::Format_RGB32);
+    for (int y = 0; y < mask.height(); ++y)
+        for (int x = 0; x < mask.width(); ++x) {
+            if (mask.pixel(x, y) != qRgb(0, 0, 0)) {
+                out.setPixel(x, y, qRgb(0, 0, 0));
+                continue;
+            }
+            const QRgb v = art.pixel(x, y);
+            out.setPixel(x, y, qRgb(qRed(v), qGreen(v), qBlue(v)));
+        }
+    return out;
 }
 
 void avoidColour(QImage &img, QRgb from, QRgb to)

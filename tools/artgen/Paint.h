@@ -74,6 +74,21 @@ struct DialStyle {
 // r is the outermost radius (dark rim); angle is clockwise from straight up.
 void drawDial(QPainter &p, QPointF c, qreal r, qreal angleDeg, const DialStyle &s);
 
+// Table textures, one colour per pixel. Each sheet passes a seed of its own so
+// its grain does not repeat another's; the three octave layers use seed, seed + 1, seed + 2.
+QColor walnut(int x, int y, uint32_t seed);
+// Baize or felt: fine fuzz over broad mottling, between `dark` and `light`; uses seed and seed + 1.
+QColor felt(int x, int y, uint32_t seed, const QColor &dark, const QColor &light);
+
+// A brass plate with rounded corners and a drop shadow of `shadowAlpha`.
+void brassPlate(QPainter &p, const QRectF &r, qreal radius, int shadowAlpha = 110);
+
+// A mask cell: black where the pixel centre lies within `radius` of the cell's centre, white elsewhere.
+QImage roundMask(int size, double radius);
+// Keeps `art` (premultiplied over black) where `mask` is black and black
+// elsewhere: the program ORs the cell onto the masked ground, so the rest must stay 0.
+QImage keepMasked(const QImage &art, const QImage &mask);
+
 // Swaps every pixel of colour `from` for `to` (to keep a key colour unique).
 void avoidColour(QImage &img, QRgb from, QRgb to);
 

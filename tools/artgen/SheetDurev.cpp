@@ -22,52 +22,13 @@ DialStyle durevDial()
     return DialStyle{};   // brass bezel, ivory enamel, red pointer
 }
 
-QColor walnut(int x, int y)
-{
-    // Grain runs left to right; rings bend with low-frequency noise.
-    const double warp = fractalNoise(x * 0.006, y * 0.03, 11, 4) * 38.0;
-    const double ring = std::fmod((y + warp) * 0.55 + fractalNoise(x * 0.02, y * 0.2, 12, 3) * 2.5, 1.0);
-    const double streak = fractalNoise(x * 0.008, y * 0.9, 13, 3);
-    double t = 0.35 + 0.35 * std::pow(std::abs(std::sin(ring * M_PI)), 3.0) + 0.45 * (streak - 0.5);
-    t = std::clamp(t, 0.0, 1.0);
-    return mix(QColor(58, 32, 17), QColor(128, 78, 42), t);
-}
-
-QColor baize(int x, int y)
-{
-    const double n = fractalNoise(x * 0.35, y * 0.35, 21, 2) * 0.6 + fractalNoise(x * 0.05, y * 0.05, 22, 3) * 0.4;
-    return mix(QColor(14, 58, 38), QColor(34, 92, 62), n);
-}
-
-QImage makeMask()
-{
-    QImage mask(kDial, kDial, QImage::Format_RGB32);
-    for (int y = 0; y < kDial; ++y)
-        for (int x = 0; x < kDial; ++x) {
-            const double dx = x + 0.5 - kDialCentre.x(), dy = y + 0.5 - kDialCentre.y();
-            const bool inside = dx * dx + dy * dy <= kMaskRadius * kMaskRadius;
-            mask.setPixel(x, y, inside ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        }
-    return mask;
-}
-
 // Pointer position d points (d + 1) * 30 degrees clockwise from up, so 11 is up.
 QImage makeDialImage(int position, const QImage &mask)
 {
     const QImage art = supersample(QSize(kDial, kDial), 4, [&](QPainter &p) {
         drawDial(p, kDialCentre, 38.4, (position + 1) * 30.0, durevDial());
     });
-    QImage out(kDial, kDial, QImage::Format_RGB32);
-    for (int y = 0; y < kDial; ++y)
-        for (int x = 0; x < kDial; ++x) {
-            if (mask.pixel(x, y) != qRgb(0, 0, 0)) {
-                out.setPixel(x, y, qRgb(0, 0, 0));   // OR-ed onto the masked background: must stay 0
-                continue;
-            }
-            const QRgb v = art.pixel(x, y);   // premultiplied over black
-            out.setPixel(x, y, qRgb(qRed(v), qGreen(v), qBlue(v)));
-        }
-    return out;
+    return keepMasked(art, mask);
 }
 
 void paintBackground(QImage &sheet)
@@ -76,7 +37,8 @@ void paintBackground(QImage &sheet)
     const QRect field(22, 22, 294, 294);
     for (int y = 0; y < 333; ++y)
         for (int x = 0; x < 500; ++x)
-            sheet.setPixel(x, y, (field.contains(x, y) ? baize(x, y) : walnut(x, y)).rgb());
+            sheet.setPixel(x, y, (field.contains(x, y) ? felt(x, y, 21, QColor(14, 58, 38), QColor(34, 92, 62))
+                                                       : walnut(x, y, 11)).rgb());
 
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing);
@@ -111,20 +73,7 @@ void paintBackground(QImage &sheet)
 
     // Right column: title plate.
     const QRectF plate(340, 24, 144, 64);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 110));
-    p.drawRoundedRect(plate.translated(2, 3), 6, 6);
-    QLinearGradient brass(plate.topLeft(), plate.bottomRight());
-    brass.setColorAt(0.0, QColor(236, 204, 132));
-    brass.setColorAt(0.45, QColor(196, 152, 72));
-    brass.setColorAt(0.55, QColor(214, 174, 96));
-    brass.setColorAt(1.0, QColor(150, 108, 44));
-    p.setBrush(brass);
-    p.setPen(QPen(QColor(70, 44, 14), 1.0));
-    p.drawRoundedRect(plate, 6, 6);
-    p.setPen(QPen(QColor(255, 240, 200, 150), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(plate.adjusted(3, 3, -3, -3), 4, 4);
+    brassPlate(p, plate, 6);
     for (QPointF s : {plate.topLeft() + QPointF(9, 9), plate.topRight() + QPointF(-9, 9),
                       plate.bottomLeft() + QPointF(9, -9), plate.bottomRight() + QPointF(-9, -9)})
         screwHead(p, s, 3.2, 45 + s.x() + s.y(), QColor(200, 160, 86));
@@ -224,7 +173,7 @@ void makeDurevSheet(const Targets &t)
     sheet.fill(qRgb(0, 0, 0));
     paintBackground(sheet);
 
-    const QImage mask = makeMask();
+    const QImage mask = roundMask(kDial, kMaskRadius);
     for (int d = 0; d < 12; ++d) {
         const QImage img = makeDialImage(d, mask);
         QPainter p(&sheet);

@@ -37,36 +37,6 @@ const QColor kBrass(196, 152, 72);
 
 bool isLight(const QColor &c) { return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue() > 150; }
 
-QColor walnut(int x, int y)
-{
-    // Grain runs left to right; rings bend with low-frequency noise.
-    const double warp = fractalNoise(x * 0.006, y * 0.03, 41, 4) * 38.0;
-    const double ring = std::fmod((y + warp) * 0.55 + fractalNoise(x * 0.02, y * 0.2, 42, 3) * 2.5, 1.0);
-    const double streak = fractalNoise(x * 0.008, y * 0.9, 43, 3);
-    double t = 0.35 + 0.35 * std::pow(std::abs(std::sin(ring * M_PI)), 3.0) + 0.45 * (streak - 0.5);
-    t = std::clamp(t, 0.0, 1.0);
-    return mix(QColor(58, 32, 17), QColor(128, 78, 42), t);
-}
-
-QColor baize(int x, int y)
-{
-    const double n = fractalNoise(x * 0.35, y * 0.35, 51, 2) * 0.6 + fractalNoise(x * 0.05, y * 0.05, 52, 3) * 0.4;
-    return mix(QColor(12, 52, 36), QColor(30, 84, 58), n);
-}
-
-// A pixel belongs to a token when its centre lies within `radius` of the cell's centre.
-QImage makeMask(int size, double radius)
-{
-    QImage mask(size, size, QImage::Format_RGB32);
-    const double c = size / 2.0;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            const double dx = x + 0.5 - c, dy = y + 0.5 - c;
-            mask.setPixel(x, y, dx * dx + dy * dy <= radius * radius ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
-        }
-    return mask;
-}
-
 // An enamel token in a brass bezel. Face 0 carries a ring, face 1 is plain,
 // face 2 a dot: the mark, not the shade, tells the faces apart. The small
 // tokens get a thinner bezel and bolder marks, so they still read at 12 pixels.
@@ -129,17 +99,7 @@ QImage makeToken(int size, const QImage &mask, const QColor &enamel, int face)
     const QImage art = supersample(QSize(size, size), 6, [&](QPainter &p) {
         drawToken(p, size, enamel, face, size == kSmall);
     });
-    QImage out(size, size, QImage::Format_RGB32);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            if (mask.pixel(x, y) != qRgb(0, 0, 0)) {
-                out.setPixel(x, y, qRgb(0, 0, 0));
-                continue;
-            }
-            const QRgb v = art.pixel(x, y);   // premultiplied over black
-            out.setPixel(x, y, qRgb(qRed(v), qGreen(v), qBlue(v)));
-        }
-    return out;
+    return keepMasked(art, mask);
 }
 
 void paintWood(QImage &sheet)
@@ -149,8 +109,9 @@ void paintWood(QImage &sheet)
         for (int x = 0; x < 500; ++x) {
             const double bx = x + 0.5 - kBoardCentre.x(), by = y + 0.5 - kBoardCentre.y();
             const double px = x + 0.5 - kPatternCentre.x(), py = y + 0.5 - kPatternCentre.y();
-            const bool felt = (x < 333 && bx * bx + by * by < feltR * feltR) || (x >= 333 && px * px + py * py < 66 * 66);
-            sheet.setPixel(x, y, (felt ? baize(x, y) : walnut(x, y)).rgb());
+            const bool onBaize = (x < 333 && bx * bx + by * by < feltR * feltR) || (x >= 333 && px * px + py * py < 66 * 66);
+            sheet.setPixel(x, y, (onBaize ? felt(x, y, 51, QColor(12, 52, 36), QColor(30, 84, 58))
+                                          : walnut(x, y, 41)).rgb());
         }
 }
 
@@ -224,19 +185,7 @@ void paintPanel(QPainter &p)
 
     // Title plate.
     const QRectF plate(348, 200, 136, 46);   // in the rules-hint field, above the plaque
-    p.setBrush(QColor(0, 0, 0, 110));
-    p.drawRoundedRect(plate.translated(2, 3), 6, 6);
-    QLinearGradient brass(plate.topLeft(), plate.bottomRight());
-    brass.setColorAt(0.0, QColor(236, 204, 132));
-    brass.setColorAt(0.45, QColor(196, 152, 72));
-    brass.setColorAt(0.55, QColor(214, 174, 96));
-    brass.setColorAt(1.0, QColor(150, 108, 44));
-    p.setBrush(brass);
-    p.setPen(QPen(QColor(70, 44, 14), 1.0));
-    p.drawRoundedRect(plate, 6, 6);
-    p.setPen(QPen(QColor(255, 240, 200, 150), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(plate.adjusted(3, 3, -3, -3), 4, 4);
+    brassPlate(p, plate, 6);
     for (QPointF s : {plate.topLeft() + QPointF(9, 9), plate.topRight() + QPointF(-9, 9),
                       plate.bottomLeft() + QPointF(9, -9), plate.bottomRight() + QPointF(-9, -9)})
         screwHead(p, s, 2.8, 45 + s.x() + s.y(), QColor(200, 160, 86));
@@ -327,8 +276,8 @@ void makeRazidSheet(const Targets &t)
     }
     const QImage panel = sheet.copy(0, 0, 500, kSheetH);
 
-    const QImage mask = makeMask(kDisc, 12.3);
-    const QImage smallMask = makeMask(kSmall, 6.0);
+    const QImage mask = roundMask(kDisc, 12.3);
+    const QImage smallMask = roundMask(kSmall, 6.0);
     QPainter p(&sheet);
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(500, 0, kSheetW - 500, kSheetH, Qt::black);

@@ -61,16 +61,6 @@ const std::array<Enamel, 7> kEnamels{{
 }};
 constexpr int kMarks = 6;   // plain, dot, ring, plus, cross, bar
 
-QColor walnut(int x, int y)
-{
-    const double warp = fractalNoise(x * 0.006, y * 0.03, 31, 4) * 38.0;
-    const double ring = std::fmod((y + warp) * 0.55 + fractalNoise(x * 0.02, y * 0.2, 32, 3) * 2.5, 1.0);
-    const double streak = fractalNoise(x * 0.008, y * 0.9, 33, 3);
-    double t = 0.35 + 0.35 * std::pow(std::abs(std::sin(ring * M_PI)), 3.0) + 0.45 * (streak - 0.5);
-    t = std::clamp(t, 0.0, 1.0);
-    return mix(QColor(58, 32, 17), QColor(128, 78, 42), t);
-}
-
 // The floor of the honeycomb: dark blue-grey slate.
 QColor slate(int x, int y)
 {
@@ -244,24 +234,6 @@ QImage makeButton(int kind)
 
 // ---------------------------------------------------------------- background
 
-void brassPlaque(QPainter &p, const QRectF &r, qreal radius)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 120));
-    p.drawRoundedRect(r.translated(2, 3), radius, radius);
-    QLinearGradient brass(r.topLeft(), r.bottomRight());
-    brass.setColorAt(0.0, QColor(236, 204, 132));
-    brass.setColorAt(0.45, QColor(196, 152, 72));
-    brass.setColorAt(0.55, QColor(214, 174, 96));
-    brass.setColorAt(1.0, QColor(150, 108, 44));
-    p.setBrush(brass);
-    p.setPen(QPen(QColor(70, 44, 14), 1.0));
-    p.drawRoundedRect(r, radius, radius);
-    p.setPen(QPen(QColor(255, 240, 200, 150), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(r.adjusted(3, 3, -3, -3), radius - 2, radius - 2);
-}
-
 void paintBackground(QImage &sheet)
 {
     // Which pixels lie in the honeycomb field: the union of the 22 cells.
@@ -272,7 +244,7 @@ void paintBackground(QImage &sheet)
 
     for (int y = 0; y < 333; ++y)
         for (int x = 0; x < 500; ++x)
-            sheet.setPixel(x, y, walnut(x, y).rgb());
+            sheet.setPixel(x, y, walnut(x, y, 31).rgb());
     {
         QImage floor(500, 333, QImage::Format_RGB32);
         for (int y = 0; y < 333; ++y)
@@ -343,7 +315,7 @@ void paintBackground(QImage &sheet)
 
     // Title plate in the free corner at the lower right.
     const QRectF title(356, 243, 138, 38);
-    brassPlaque(p, title, 5);
+    brassPlate(p, title, 5, 120);
     for (QPointF s : {title.topLeft() + QPointF(8, 19), title.topRight() + QPointF(-8, 19)})
         screwHead(p, s, 2.8, 45 + s.x(), QColor(200, 160, 86));
     engravedText(p, title.adjusted(0, 1, 0, 0), Qt::AlignCenter, QStringLiteral("RODE"),
@@ -351,7 +323,7 @@ void paintBackground(QImage &sheet)
 
     // The settings plaque behind the level and colour pictures (440..490 x 295..325).
     const QRectF settings(434, 289, 61, 42);
-    brassPlaque(p, settings, 5);
+    brassPlate(p, settings, 5, 120);
 
     // The goal, small, beside it: two plates whose facing buttons match.
     const QRectF goal(358, 289, 70, 42);

@@ -72,22 +72,6 @@ const QRect kField(46, 10, 320, 313);
 
 QPointF seatCentre(int seat) { return QPointF(kSeats[seat]) + QPointF(17.5, 17.5); }
 
-QColor walnut(int x, int y)
-{
-    const double warp = fractalNoise(x * 0.006, y * 0.03, 31, 4) * 38.0;
-    const double ring = std::fmod((y + warp) * 0.55 + fractalNoise(x * 0.02, y * 0.2, 32, 3) * 2.5, 1.0);
-    const double streak = fractalNoise(x * 0.008, y * 0.9, 33, 3);
-    double t = 0.35 + 0.35 * std::pow(std::abs(std::sin(ring * M_PI)), 3.0) + 0.45 * (streak - 0.5);
-    t = std::clamp(t, 0.0, 1.0);
-    return mix(QColor(58, 32, 17), QColor(128, 78, 42), t);
-}
-
-QColor felt(int x, int y)
-{
-    const double n = fractalNoise(x * 0.35, y * 0.35, 41, 2) * 0.6 + fractalNoise(x * 0.05, y * 0.05, 42, 3) * 0.4;
-    return mix(kFeltDark, kFeltLight, n);
-}
-
 // A symbol of size s (its bounding square) centred on c.
 QPainterPath symbolPath(Symbol sym, QPointF c, qreal s)
 {
@@ -242,19 +226,9 @@ QImage makeBall(int colour, const QImage &mask)
         p.drawEllipse(kShadowCentre, kBallRadius, kBallRadius);
         paintBall(p, col, kBallCentre, kBallRadius);
     });
-    QImage out(kBall, kBall, QImage::Format_RGB32);
-    for (int y = 0; y < kBall; ++y)
-        for (int x = 0; x < kBall; ++x) {
-            if (mask.pixel(x, y) != qRgb(0, 0, 0)) {
-                out.setPixel(x, y, qRgb(0, 0, 0));   // OR-ed onto the masked ground: must stay 0
-                continue;
-            }
-            // Covered pixels are opaque: a ball edge pixel the art left thin
-            // takes the shadow's near-black.
-            const QRgb v = art.pixel(x, y);   // premultiplied over black
-            out.setPixel(x, y, qRgb(qRed(v), qGreen(v), qBlue(v)));
-        }
-    return out;
+    // Covered pixels are opaque: a ball edge pixel the art left thin
+    // takes the shadow's near-black.
+    return keepMasked(art, mask);
 }
 
 // The tracks the balls roll along: straight runs from seat to seat, a
@@ -350,24 +324,6 @@ void paintPlatform(QPainter &p, QPointF corner, const BallColour &col)
     p.restore();
 }
 
-void paintBrassPlate(QPainter &p, const QRectF &plate, qreal radius)
-{
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 110));
-    p.drawRoundedRect(plate.translated(2, 3), radius, radius);
-    QLinearGradient brass(plate.topLeft(), plate.bottomRight());
-    brass.setColorAt(0.0, QColor(236, 204, 132));
-    brass.setColorAt(0.45, QColor(196, 152, 72));
-    brass.setColorAt(0.55, QColor(214, 174, 96));
-    brass.setColorAt(1.0, QColor(150, 108, 44));
-    p.setBrush(brass);
-    p.setPen(QPen(QColor(70, 44, 14), 1.0));
-    p.drawRoundedRect(plate, radius, radius);
-    p.setPen(QPen(QColor(255, 240, 200, 150), 1.0));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(plate.adjusted(3, 3, -3, -3), radius - 2, radius - 2);
-}
-
 // A turning arrow round c: from angle a0 through `span` degrees (clockwise
 // positive on screen), with its head at the end.
 void turnArrow(QPainter &p, QPointF c, qreal r, qreal a0, qreal span, const QColor &ink)
@@ -395,7 +351,7 @@ void paintBackground(QImage &sheet)
 {
     for (int y = 0; y < 333; ++y)
         for (int x = 0; x < 500; ++x)
-            sheet.setPixel(x, y, (kField.contains(x, y) ? felt(x, y) : walnut(x, y)).rgb());
+            sheet.setPixel(x, y, (kField.contains(x, y) ? felt(x, y, 41, kFeltDark, kFeltLight) : walnut(x, y, 31)).rgb());
 
     QPainter p(&sheet);
     p.setRenderHint(QPainter::Antialiasing);
@@ -441,7 +397,7 @@ void paintBackground(QImage &sheet)
 
     // Right column: the title plate.
     const QRectF title(374, 24, 114, 48);
-    paintBrassPlate(p, title, 6);
+    brassPlate(p, title, 6);
     for (QPointF s : {title.topLeft() + QPointF(8, 8), title.topRight() + QPointF(-8, 8),
                       title.bottomLeft() + QPointF(8, -8), title.bottomRight() + QPointF(-8, -8)})
         screwHead(p, s, 2.6, 45 + s.x() + s.y(), QColor(200, 160, 86));
@@ -469,7 +425,7 @@ void paintBackground(QImage &sheet)
 
     // Which button rolls which way, on a plate below the level picture.
     const QRectF mouse(382, 226, 98, 86);
-    paintBrassPlate(p, mouse, 7);
+    brassPlate(p, mouse, 7);
     const QPointF mc = mouse.center() + QPointF(0, 3);
     QPainterPath body;
     body.addRoundedRect(QRectF(mc - QPointF(13, 19), QSizeF(26, 38)), 12, 12);
