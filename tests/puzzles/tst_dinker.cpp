@@ -5,6 +5,7 @@
 #include "puzzles/Dinker.h"
 #include "support/FakeShell.h"
 #include "support/Show.h"
+#include "support/SyntheticSheet.h"
 
 #include <QtTest>
 #include <functional>
@@ -31,16 +32,12 @@ QRgb colourPicture(int m) { return qRgb(3, 40 * m, 4); }
 
 void drawSheet(Bitmap &sheet)
 {
-    sheet.fill(sheet.rect(), qRgb(255, 0, 255));
-    for (int y = 0; y < 333; ++y)
-        for (int x = 0; x < 500; ++x)
-            sheet.setPixel(x, y, backgroundAt(x, y));
-    for (int b = 0; b < 4; ++b)
-        for (int v = 0; v < 75; ++v)
-            for (int u = 0; u < 75; ++u) {
-                sheet.setPixel(500 + u, 75 * b + v, onPlate(b, u, v) ? plateAt(b, u, v) : kBlack);
-                sheet.setPixel(575 + u, 75 * b + v, onPlate(b, u, v) ? kBlack : kWhite);
-            }
+    test::startSheet(sheet, backgroundAt);
+    for (int b = 0; b < 4; ++b) {
+        const auto inside = [b](int u, int v) { return onPlate(b, u, v); };
+        test::drawSprite(sheet, QPoint(500, 75 * b), QSize(75, 75), inside, [b](int u, int v) { return plateAt(b, u, v); });
+        test::drawMask(sheet, QPoint(575, 75 * b), QSize(75, 75), inside);
+    }
     // Swept area: every frame's plate, and clear of the neighbours (centres 71.7 apart).
     for (int v = 0; v < 75; ++v)
         for (int u = 0; u < 75; ++u) {
@@ -51,12 +48,9 @@ void drawSheet(Bitmap &sheet)
             sheet.setPixel(575 + u, 300 + v, swept ? kBlack : kWhite);
         }
     for (int k = 0; k < kKinds; ++k)
-        for (int v = 0; v < 16; ++v)
-            for (int u = 0; u < 16; ++u)
-                sheet.setPixel(650 + 16 * (k / 21) + u, 16 * (k % 21) + v, onButton(u, v) ? buttonAt(k) : kBlack);
-    for (int v = 0; v < 16; ++v)
-        for (int u = 0; u < 16; ++u)
-            sheet.setPixel(u, 333 + v, onButton(u, v) ? kBlack : kWhite);
+        test::drawSprite(sheet, QPoint(650 + 16 * (k / 21), 16 * (k % 21)), QSize(16, 16), onButton,
+                         [k](int, int) { return buttonAt(k); });
+    test::drawMask(sheet, QPoint(0, 333), QSize(16, 16), onButton);
     for (int l = 1; l <= 4; ++l)
         sheet.fill(QRect(16 + 30 * (l - 1), 333, 30, 30), levelPicture(l));
     for (int m = 1; m <= 5; ++m)

@@ -4,6 +4,7 @@
 #include "puzzles/Durev.h"
 #include "support/FakeShell.h"
 #include "support/Show.h"
+#include "support/SyntheticSheet.h"
 
 #include <QtTest>
 
@@ -27,17 +28,11 @@ QRgb imageAt(int d, int u, int v) { return qRgb(10 + 20 * d, 3 * u, 3 * v); }
 // three columns of four, the mask; everything else loud magenta.
 void drawSheet(Bitmap &sheet)
 {
-    sheet.fill(sheet.rect(), qRgb(255, 0, 255));
-    for (int y = 0; y < 333; ++y)
-        for (int x = 0; x < 500; ++x)
-            sheet.setPixel(x, y, backgroundAt(x, y));
+    test::startSheet(sheet, backgroundAt);
     for (int d = 0; d < 12; ++d)
-        for (int v = 0; v < kDial; ++v)
-            for (int u = 0; u < kDial; ++u)
-                sheet.setPixel(500 + kDial * (d / 4) + u, kDial * (d % 4) + v, insideOutline(u, v) ? imageAt(d, u, v) : qRgb(0, 0, 0));
-    for (int v = 0; v < kDial; ++v)
-        for (int u = 0; u < kDial; ++u)
-            sheet.setPixel(734 + u, v, insideOutline(u, v) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        test::drawSprite(sheet, QPoint(500 + kDial * (d / 4), kDial * (d % 4)), QSize(kDial, kDial), insideOutline,
+                         [d](int u, int v) { return imageAt(d, u, v); });
+    test::drawMask(sheet, QPoint(734, 0), QSize(kDial, kDial), insideOutline);
 }
 
 QRect dialRect(int i) { return QRect(durev::dialX(i), durev::dialY(i), kDial, kDial); }
@@ -59,12 +54,7 @@ QRgb expectedAt(const Board &b, int x, int y)
 // The first pixel of `area` outside the level zone that differs from the board, or "".
 QString firstMismatch(const Bitmap &area, const Board &b)
 {
-    for (int y = 0; y < 333; ++y)
-        for (int x = 0; x < 500; ++x)
-            if (!kLevelZone.contains(x, y) && area.pixel(x, y) != expectedAt(b, x, y))
-                return QStringLiteral("(%1, %2): %3 instead of %4")
-                    .arg(x).arg(y).arg(area.pixel(x, y), 8, 16).arg(expectedAt(b, x, y), 8, 16);
-    return {};
+    return test::firstMismatch(area, [&](int x, int y) { return expectedAt(b, x, y); }, kLevelZone);
 }
 
 // A script that makes the next shuffle one forward turn of durev 4:

@@ -4,6 +4,7 @@
 #include "puzzles/Razid.h"
 #include "support/FakeShell.h"
 #include "support/Show.h"
+#include "support/SyntheticSheet.h"
 
 #include <QtTest>
 
@@ -29,28 +30,16 @@ QRgb levelPicAt(int level, int u, int v) { return qRgb(0xd0 + level, u, v); }
 
 void drawSheet(Bitmap &sheet)
 {
-    sheet.fill(sheet.rect(), qRgb(255, 0, 255));
-    for (int y = 0; y < 333; ++y) {
-        for (int x = 0; x < 333; ++x)
-            sheet.setPixel(x, y, backgroundAt(x, y));
-        for (int x = 333; x < 500; ++x)
-            sheet.setPixel(x, y, panelAt(x, y));
-    }
+    test::startSheet(sheet, [](int x, int y) { return x < 333 ? backgroundAt(x, y) : panelAt(x, y); });
     for (int row = 0; row < 6; ++row)
-        for (int variant = 0; variant < 3; ++variant)
-            for (int v = 0; v < 25; ++v)
-                for (int u = 0; u < 25; ++u) {
-                    sheet.setPixel(500 + 25 * variant + u, 25 * row + v, insideDisc(u, v) ? faceAt(row, variant, u, v) : 0);
-                    if (u < 12 && v < 12)
-                        sheet.setPixel(500 + 12 * variant + u, 175 + 12 * row + v,
-                                       insideSmall(u, v) ? smallFaceAt(row, variant, u, v) : 0);
-                }
-    for (int v = 0; v < 25; ++v)
-        for (int u = 0; u < 25; ++u) {
-            sheet.setPixel(500 + u, 150 + v, insideDisc(u, v) ? 0 : kWhite);
-            if (u < 12 && v < 12)
-                sheet.setPixel(500 + u, 247 + v, insideSmall(u, v) ? 0 : kWhite);
+        for (int variant = 0; variant < 3; ++variant) {
+            test::drawSprite(sheet, QPoint(500 + 25 * variant, 25 * row), QSize(25, 25), insideDisc,
+                             [=](int u, int v) { return faceAt(row, variant, u, v); });
+            test::drawSprite(sheet, QPoint(500 + 12 * variant, 175 + 12 * row), QSize(12, 12), insideSmall,
+                             [=](int u, int v) { return smallFaceAt(row, variant, u, v); });
         }
+    test::drawMask(sheet, QPoint(500, 150), QSize(25, 25), insideDisc);
+    test::drawMask(sheet, QPoint(500, 247), QSize(12, 12), insideSmall);
     for (int level = 1; level <= 10; ++level) {
         const QPoint at = level <= 4 ? QPoint(536, 150 + 41 * (level - 1)) : QPoint(576, 41 * (level - 5));
         for (int v = 0; v < 41; ++v)

@@ -4,6 +4,7 @@
 #include "puzzles/Zeduzi.h"
 #include "support/FakeShell.h"
 #include "support/Show.h"
+#include "support/SyntheticSheet.h"
 
 #include <QtTest>
 
@@ -30,22 +31,16 @@ QRgb levelPictureAt(int level, int u, int v) { return qRgb(0xf0 - 0x20 * level, 
 // The sheet in the layout the game expects; everything else loud magenta.
 void drawSheet(Bitmap &sheet)
 {
-    sheet.fill(sheet.rect(), qRgb(255, 0, 255));
-    for (int y = 0; y < 333; ++y)
-        for (int x = 0; x < 500; ++x)
-            sheet.setPixel(x, y, backgroundAt(x, y));
+    test::startSheet(sheet, backgroundAt);
     for (int level = 1; level <= 4; ++level)
         for (int i = 0; i < 13; ++i)
             for (int v = 0; v < kCell; ++v)
                 for (int u = 0; u < kCell; ++u)
                     sheet.setPixel(kCell * i + u, 333 + kCell * (level - 1) + v, tileAt(i, level, u, v));
     for (int c = 1; c <= 13; ++c)
-        for (int v = 0; v < kBall; ++v)
-            for (int u = 0; u < kBall; ++u)
-                sheet.setPixel(kBall * (c - 1) + u, 473 + v, insideOutline(u, v) ? ballAt(c, u, v) : qRgb(0, 0, 0));
-    for (int v = 0; v < kBall; ++v)
-        for (int u = 0; u < kBall; ++u)
-            sheet.setPixel(299 + u, 473 + v, insideOutline(u, v) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+        test::drawSprite(sheet, QPoint(kBall * (c - 1), 473), QSize(kBall, kBall), insideOutline,
+                         [c](int u, int v) { return ballAt(c, u, v); });
+    test::drawMask(sheet, QPoint(299, 473), QSize(kBall, kBall), insideOutline);
     for (int level = 1; level <= 4; ++level)
         for (int v = 0; v < 50; ++v)
             for (int u = 0; u < 45; ++u)
@@ -80,12 +75,7 @@ QRgb expectedAt(const Board &b, int level, int x, int y)
 
 QString firstMismatch(const Bitmap &area, const Board &b, int level)
 {
-    for (int y = 0; y < 333; ++y)
-        for (int x = 0; x < 500; ++x)
-            if (area.pixel(x, y) != expectedAt(b, level, x, y))
-                return QStringLiteral("(%1, %2): %3 instead of %4")
-                    .arg(x).arg(y).arg(area.pixel(x, y), 8, 16).arg(expectedAt(b, level, x, y), 8, 16);
-    return {};
+    return test::firstMismatch(area, [&](int x, int y) { return expectedAt(b, level, x, y); });
 }
 
 // A script that makes the next shuffle one clockwise turn of ring 1: 100
