@@ -24,23 +24,12 @@ export QUIRLO_TRACE_BESTTIMES=1
 start() {
   QUIRLO_RANDOM_SEED=$seed launch
   main=$(wait_for 500 366) || fail "no main window"
-  splash=$(wait_for 200 150) || fail "no splash"
-  eval "$(xdotool getwindowgeometry --shell "$splash")"
-  xdotool mousemove $((X + 100)) $((Y + 75)) click 1
+  click_splash
   for _ in $(seq 50); do [ -z "$(windows | awk '$2==200 && $3==150')" ] && break; sleep 0.1; done
   eval "$(xdotool getwindowgeometry --shell "$main")"
   mx=$X; my=$Y
 }
-quit() {
-  xdotool mousemove $((mx + 148 + 12)) $((my + 4 + 12)) click 1
-  q=$(wait_for 250 125) || fail "no quit question"
-  eval "$(xdotool getwindowgeometry --shell "$q")"
-  xdotool mousemove $((X + 92 + 35)) $((Y + 88 + 13)) click 1
-  for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
-  kill -0 $app_pid 2>/dev/null && fail "the program did not end after Yes"
-  wait $app_pid || fail "the program ended with an error"
-  app_pid=""
-}
+quit() { quit_with_yes "$mx" "$my"; }
 
 start
 # The playing area lies below the 33-pixel toolbar. The clock starts at the

@@ -11,9 +11,7 @@ launch
 
 main=$(wait_for 500 366) || fail "no main window"
 # The splash comes up over it; a click closes it.
-splash=$(wait_for 200 150) || fail "no splash"
-eval "$(xdotool getwindowgeometry --shell "$splash")"
-xdotool mousemove $((X + 100)) $((Y + 75)) click 1
+click_splash
 tongue=$(wait_for 320 91) || fail "no language dialog after the splash"
 eval "$(xdotool getwindowgeometry --shell "$tongue")"
 # "I speak english." is the upper button, 221 x 27 at (84, 16).
@@ -29,14 +27,7 @@ import -window root "$work/screen.png"
 
 # Quit through the toolbar's door button; the question comes up: Yes.
 eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 148 + 12)) $((Y + 4 + 12)) click 1
-quit=$(wait_for 250 125) || fail "no quit question"
-eval "$(xdotool getwindowgeometry --shell "$quit")"
-xdotool mousemove $((X + 92 + 35)) $((Y + 88 + 13)) click 1
-for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $app_pid 2>/dev/null && fail "the program did not end after Yes"
-wait $app_pid || fail "the program ended with an error"
-app_pid=""
+quit_with_yes "$X" "$Y"
 
 conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
 [ -f "$conf" ] || fail "no settings saved"

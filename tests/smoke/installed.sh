@@ -31,9 +31,7 @@ prog=$prefix/bin/quirlo
 cd /
 launch
 main=$(wait_for 500 366) || fail "no main window (picture not found?)"
-splash=$(wait_for 200 150) || fail "no splash"
-eval "$(xdotool getwindowgeometry --shell "$splash")"
-xdotool mousemove $((X + 100)) $((Y + 75)) click 1
+click_splash
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 420 + 12)) $((Y + 4 + 12)) click 1
@@ -44,10 +42,7 @@ wait_for 640 520 >/dev/null || fail "the help did not open: $(windows)"
 xdotool windowraise "$main"
 sleep 0.3
 eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove $((X + 148 + 12)) $((Y + 4 + 12)) click 1
-quit=$(wait_for 250 125) || fail "no quit question"
-eval "$(xdotool getwindowgeometry --shell "$quit")"
-xdotool mousemove $((X + 92 + 35)) $((Y + 88 + 13)) click 1
+answer_quit_yes "$X" "$Y"
 for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
 set +e; wait $app_pid; rc=$?; set -e
 app_pid=""

@@ -41,3 +41,27 @@ wait_for() {   # wait_for WIDTH HEIGHT -> prints the window id
   return 1
 }
 
+# Clicks the splash away once it is up.
+click_splash() {
+  local splash
+  splash=$(wait_for 200 150) || fail "no splash"
+  eval "$(xdotool getwindowgeometry --shell "$splash")"
+  xdotool mousemove $((X + 100)) $((Y + 75)) click 1
+}
+# Presses the toolbar's door button of the main window at screen position
+# ($1, $2) and answers the quit question Yes.
+answer_quit_yes() {
+  local q
+  xdotool mousemove $(($1 + 148 + 12)) $(($2 + 4 + 12)) click 1
+  q=$(wait_for 250 125) || fail "no quit question"
+  eval "$(xdotool getwindowgeometry --shell "$q")"
+  xdotool mousemove $((X + 92 + 35)) $((Y + 88 + 13)) click 1
+}
+# The same, and the program must then end cleanly.
+quit_with_yes() {
+  answer_quit_yes "$1" "$2"
+  for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
+  kill -0 $app_pid 2>/dev/null && fail "the program did not end after Yes"
+  wait $app_pid || fail "the program ended with an error"
+  app_pid=""
+}

@@ -14,9 +14,7 @@ printf '[V1]\ncommon\\mode=1\ncommon\\hmode=3\ncommon\\tongue=0\n' >"$conf"
 launch
 
 main=$(wait_for 500 366) || fail "no main window"
-splash=$(wait_for 200 150) || fail "no splash"
-eval "$(xdotool getwindowgeometry --shell "$splash")"
-xdotool mousemove $((X + 100)) $((Y + 75)) click 1
+click_splash
 for _ in $(seq 50); do [ -z "$(windows | awk '$2==200')" ] && break; sleep 0.1; done
 sleep 0.5
 eval "$(xdotool getwindowgeometry --shell "$main")"
@@ -37,14 +35,7 @@ shot "45x50+$((MX + 400))+$((MY + 160))" level-after
 same "$work/ring-before.png" "$work/ring-after.png" && fail "the top ring did not roll"
 same "$work/level.png" "$work/level-after.png" || fail "the roll drew outside its ring"
 
-xdotool mousemove $((MX + 148 + 12)) $((Y + 4 + 12)) click 1
-quit=$(wait_for 250 125) || fail "no quit question"
-eval "$(xdotool getwindowgeometry --shell "$quit")"
-xdotool mousemove $((X + 92 + 35)) $((Y + 88 + 13)) click 1
-for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
-kill -0 $app_pid 2>/dev/null && fail "the program did not end after Yes"
-wait $app_pid || fail "the program ended with an error"
-app_pid=""
+quit_with_yes "$MX" "$Y"
 value() { sed -n "s/^common\\\\$1=//Ip" "$conf" | tr -d '"'; }
 [ "$(value mode)" = 1 ] && [ "$(value hmode)" = 3 ] || fail "game or level not kept: $(cat "$conf")"
 echo "ZEDUZI smoke test passed"
