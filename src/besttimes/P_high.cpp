@@ -1,7 +1,5 @@
 #include "besttimes/P_high.h"
 
-#include "platform/Zoom.h"
-
 #include "besttimes/Chiffre.h"
 #include "platform/Desktop.h"
 #include "platform/Glyphs.h"
@@ -10,13 +8,11 @@
 #include "resources/Resources.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <algorithm>
 #include <cstdio>
 #include <limits>
@@ -290,13 +286,7 @@ void THighscoreDlg::okClick()
 
 void THighscoreDlg::FormActivate()
 {
-    // Centred over the main window's outer frame, even partly off the screen.
-    QRect main;
-    if (mainWindow_)
-        main = mainWindow_->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main = screen->geometry();
-    move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
+    centreOver(this, mainWindow_);
 
     const bool de = german_();
     setWindowTitle(de ? QStringLiteral("Quirlo - Bestenliste") : QStringLiteral("Quirlo - Highscore"));

@@ -1,15 +1,14 @@
 #include "shell/MessageDlg.h"
 
+#include "platform/Desktop.h"
 #include "platform/Zoom.h"
 #include "resources/Resources.h"
 #include "shell/Language.h"
 
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 
 namespace quirlo {
 
@@ -77,14 +76,7 @@ QPushButton *TMessageDlg::makeButton(const Button &b, const char *name)
 
 void TMessageDlg::FormActivate()
 {
-    // Centred over the main window's outer frame, even when that puts the
-    // dialog partly off the screen.
-    QRect main;
-    if (mainWindow_)
-        main = mainWindow_->frameGeometry();
-    else if (const QScreen *screen = QGuiApplication::primaryScreen())
-        main = screen->geometry();
-    move(main.left() + (main.width() - width()) / 2, main.top() + (main.height() - height()) / 2);
+    centreOver(this, mainWindow_);
 
     MessageLabel->setText(pick(message_.de, message_.en));
     OKBtn->setText(pick(okCaption_.de, okCaption_.en));
