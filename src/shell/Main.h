@@ -64,6 +64,9 @@ public:
     void TongueBtnClick();
     void MidiBtnClick();
 
+    // True when the settings could not be saved at close (the player was told).
+    bool saveFailed() const { return saveFailed_; }
+
     // Reads the stored position and moves the window there (or centres it).
     void placeFromRecord();
 
@@ -106,6 +109,7 @@ private:
     bool FirstActivation = false;
     bool zintarLinkOn_ = true;
     bool closing_ = false;
+    bool saveFailed_ = false;
 
     QFrame *ToolPanel = nullptr;
     QLabel *TimeLabel = nullptr;
