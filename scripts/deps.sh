@@ -9,8 +9,9 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
 )
 if [ "${1:-}" = "--tests" ]; then
-  # A real X server for the smoke test, a pointer to click with, screenshots.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick)
+  # A real X server for the smoke test, a pointer to click with, screenshots,
+  # Xlib for the soak run's window ping.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick libx11-dev)
 fi
 
 missing=()
