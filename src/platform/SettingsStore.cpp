@@ -303,7 +303,9 @@ bool SettingsStore::saveIni()
     }
     if (info.isDir())
         return fail(SaveError::IsAFolder, file_, QStringLiteral("it is a folder"));
-    if (info.isSymLink() && !info.exists())
+    // A link to a file yet to be made is written through; one into a folder
+    // that is not there cannot be.
+    if (info.isSymLink() && !info.exists() && !QFileInfo(QFileInfo(info.symLinkTarget()).absolutePath()).isDir())
         return fail(SaveError::Missing, file_,
                     QStringLiteral("it links to \"%1\", which does not exist").arg(info.symLinkTarget()));
 
