@@ -53,7 +53,7 @@ QRect inkBox(const Bitmap &b, QRgb ground)
 
 // A small BMP written byte by byte, so every depth and packing can be tried
 // without committed picture files. Pixel (x, y) gets colour(x, y).
-struct BmpSpec {
+struct BmpShape {
     int bpp = 24;
     int compression = 0;   // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields (16-bit 5-6-5)
     bool topDown = false;
@@ -61,9 +61,9 @@ struct BmpSpec {
 };
 
 QRgb paletteEntry(int i) { return qRgb((i * 37 + 5) & 0xff, (i * 71 + 11) & 0xff, (i * 13 + 200) & 0xff); }
-int paletteIndex(const BmpSpec &b, int x, int y) { return (x + 3 * y) % std::min(16, 1 << b.bpp); }
+int paletteIndex(const BmpShape &b, int x, int y) { return (x + 3 * y) % std::min(16, 1 << b.bpp); }
 
-QRgb expectedColour(const BmpSpec &b, int x, int y)
+QRgb expectedColour(const BmpShape &b, int x, int y)
 {
     if (b.bpp <= 8)
         return paletteEntry(paletteIndex(b, x, y));
@@ -75,7 +75,7 @@ QRgb expectedColour(const BmpSpec &b, int x, int y)
 void put16(QByteArray &a, int v) { a.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
 void put32(QByteArray &a, qint64 v) { put16(a, int(v & 0xffff)); put16(a, int((v >> 16) & 0xffff)); }
 
-QByteArray pixelRow(const BmpSpec &b, int y)
+QByteArray pixelRow(const BmpShape &b, int y)
 {
     QByteArray row;
     if (b.bpp <= 8) {
@@ -108,7 +108,7 @@ QByteArray pixelRow(const BmpSpec &b, int y)
 }
 
 // RLE rows: three pixels in absolute mode, the rest as runs of one.
-QByteArray rleRow(const BmpSpec &b, int y)
+QByteArray rleRow(const BmpShape &b, int y)
 {
     QByteArray r;
     const bool four = b.compression == 2;
@@ -127,7 +127,7 @@ QByteArray rleRow(const BmpSpec &b, int y)
     return r;
 }
 
-QByteArray makeBmp(const BmpSpec &b)
+QByteArray makeBmp(const BmpShape &b)
 {
     QByteArray pixels;
     for (int i = 0; i < b.h; ++i) {
@@ -167,7 +167,7 @@ QByteArray makeBmp(const BmpSpec &b)
 
 } // namespace
 
-Q_DECLARE_METATYPE(BmpSpec)
+Q_DECLARE_METATYPE(BmpShape)
 
 class TstBitmap : public QObject {
     Q_OBJECT
@@ -419,41 +419,41 @@ void TstBitmap::loadBmpWholeOrNot_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("complete");
-    QTest::addColumn<BmpSpec>("spec");
-    auto spec = [](int bpp, int compression = 0, bool topDown = false) {
-        BmpSpec b;
+    QTest::addColumn<BmpShape>("shape");
+    auto shape = [](int bpp, int compression = 0, bool topDown = false) {
+        BmpShape b;
         b.bpp = bpp;
         b.compression = compression;
         b.topDown = topDown;
         return b;
     };
     for (int bpp : {1, 4, 8, 16, 24, 32})
-        QTest::addRow("%d-bit", bpp) << makeBmp(spec(bpp)) << true << spec(bpp);
-    QTest::newRow("16-bit 5-6-5 fields") << makeBmp(spec(16, 3)) << true << spec(16, 3);
-    QTest::newRow("8-bit top-down") << makeBmp(spec(8, 0, true)) << true << spec(8, 0, true);
-    QTest::newRow("24-bit top-down") << makeBmp(spec(24, 0, true)) << true << spec(24, 0, true);
-    QTest::newRow("RLE8") << makeBmp(spec(8, 1)) << true << spec(8, 1);
-    QTest::newRow("RLE4") << makeBmp(spec(4, 2)) << true << spec(4, 2);
+        QTest::addRow("%d-bit", bpp) << makeBmp(shape(bpp)) << true << shape(bpp);
+    QTest::newRow("16-bit 5-6-5 fields") << makeBmp(shape(16, 3)) << true << shape(16, 3);
+    QTest::newRow("8-bit top-down") << makeBmp(shape(8, 0, true)) << true << shape(8, 0, true);
+    QTest::newRow("24-bit top-down") << makeBmp(shape(24, 0, true)) << true << shape(24, 0, true);
+    QTest::newRow("RLE8") << makeBmp(shape(8, 1)) << true << shape(8, 1);
+    QTest::newRow("RLE4") << makeBmp(shape(4, 2)) << true << shape(4, 2);
 
-    const QByteArray whole = makeBmp(spec(24));
-    QTest::newRow("cut to half") << whole.left(whole.size() / 2) << false << spec(24);
-    QTest::newRow("last byte missing") << whole.chopped(1) << false << spec(24);
-    QByteArray pastEnd = makeBmp(spec(8));
+    const QByteArray whole = makeBmp(shape(24));
+    QTest::newRow("cut to half") << whole.left(whole.size() / 2) << false << shape(24);
+    QTest::newRow("last byte missing") << whole.chopped(1) << false << shape(24);
+    QByteArray pastEnd = makeBmp(shape(8));
     const qint64 off = pastEnd.size() + 100;
     for (int i = 0; i < 4; ++i)
         pastEnd[10 + i] = char((off >> (8 * i)) & 0xff);
-    QTest::newRow("data offset past the end") << pastEnd << false << spec(8);
-    const QByteArray rle8 = makeBmp(spec(8, 1));
-    QTest::newRow("truncated RLE8") << rle8.left(rle8.size() * 3 / 4) << false << spec(8, 1);
-    const QByteArray rle4 = makeBmp(spec(4, 2));
-    QTest::newRow("truncated RLE4") << rle4.left(rle4.size() - 12) << false << spec(4, 2);
+    QTest::newRow("data offset past the end") << pastEnd << false << shape(8);
+    const QByteArray rle8 = makeBmp(shape(8, 1));
+    QTest::newRow("truncated RLE8") << rle8.left(rle8.size() * 3 / 4) << false << shape(8, 1);
+    const QByteArray rle4 = makeBmp(shape(4, 2));
+    QTest::newRow("truncated RLE4") << rle4.left(rle4.size() - 12) << false << shape(4, 2);
 }
 
 void TstBitmap::loadBmpWholeOrNot()
 {
     QFETCH(QByteArray, content);
     QFETCH(bool, complete);
-    QFETCH(BmpSpec, spec);
+    QFETCH(BmpShape, shape);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("b3.bmp"));
     QFile f(path);
@@ -472,12 +472,12 @@ void TstBitmap::loadBmpWholeOrNot()
         return;
     }
     QCOMPARE(fault, BmpFault::None);
-    QCOMPARE(b.rect(), QRect(0, 0, spec.w, spec.h));
+    QCOMPARE(b.rect(), QRect(0, 0, shape.w, shape.h));
     // The reader widens 5- and 6-bit channels by shifting: compare their top bits.
-    const QRgb mask = spec.bpp == 16 ? 0xfff8f8f8u : 0xffffffffu;
-    for (int y = 0; y < spec.h; ++y)
-        for (int x = 0; x < spec.w; ++x)
-            QCOMPARE(b.pixel(x, y) & mask, (expectedColour(spec, x, y) | 0xff000000u) & mask);
+    const QRgb mask = shape.bpp == 16 ? 0xfff8f8f8u : 0xffffffffu;
+    for (int y = 0; y < shape.h; ++y)
+        for (int x = 0; x < shape.w; ++x)
+            QCOMPARE(b.pixel(x, y) & mask, (expectedColour(shape, x, y) | 0xff000000u) & mask);
 }
 
 QTEST_MAIN(TstBitmap)
