@@ -2,6 +2,7 @@
 
 #include "shell/Language.h"
 #include <QDir>
+#include <QFileInfo>
 
 namespace quirlo {
 
@@ -37,8 +38,13 @@ QString saveFailureText(const SaveError &e)
     QString why;
     switch (e.kind) {
     case SaveError::Locked:
-        why = pick("Die Sperre „%1“ ist belegt (von einem anderen Programm oder liegen geblieben).",
-                   "The lock \"%1\" is taken (by another program, or left behind).");
+        // A folder in the lock's place is never taken over: tell what to remove.
+        if (QFileInfo(e.path).isDir())
+            why = pick("Die Sperrdatei „%1“ ist ein Ordner; bitte lösche ihn.",
+                       "The lock file \"%1\" is a folder; please remove it.");
+        else
+            why = pick("Die Sperrdatei „%1“ ist belegt (von einem anderen Programm oder liegen geblieben).",
+                       "The lock file \"%1\" is taken (by another program, or left behind).");
         break;
     case SaveError::NotAFolder:
         why = pick("„%1“ ist eine Datei, kein Ordner.", "\"%1\" is a file, not a folder.");

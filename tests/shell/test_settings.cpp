@@ -1,5 +1,8 @@
+#include "shell/FileMessages.h"
+#include "shell/Language.h"
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -217,6 +220,42 @@ private slots:
         QVERIFY2(!text.contains(QStringLiteral("common\\")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Common\\gmode=5")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("Common\\sound=0")), qPrintable(text));
+    }
+
+    // A real failed save, worded in either language: the file, the reason, the end.
+    void saveFailureWording_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("lockIsFolder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("lock folder, German") << 1 << true << "Quirlo.conf.lock“ ist ein Ordner; bitte lösche ihn.";
+        QTest::newRow("lock folder, English") << 0 << true << "Quirlo.conf.lock\" is a folder; please remove it.";
+        QTest::newRow("folder is a file, not chosen") << -1 << false << "Zintar\" is a file, not a folder.";
+    }
+    void saveFailureWording()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, lockIsFolder);
+        QFETCH(QString, reason);
+        const QString folder = dir.filePath(QStringLiteral("Zintar"));
+        if (lockIsFolder) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/Quirlo.conf.lock")));
+        } else {
+            QFile f(folder);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        SettingsStore store(folder + QStringLiteral("/Quirlo.conf"));
+        store.writeInteger(kCommon, QStringLiteral("gmode"), 2);
+        QVERIFY(!store.sync());
+        tongue = language;
+        const QString text = saveFailureText(store.lastError());
+        tongue = -1;
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder + QStringLiteral("/Quirlo.conf"))), qPrintable(text));
+        QVERIFY2(text.endsWith(language == 1 ? QStringLiteral("Das Programm wird beendet.")
+                                             : QStringLiteral("The program will end.")), qPrintable(text));
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
     }
 
     void recordWrittenFromFrame()
