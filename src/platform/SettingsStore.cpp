@@ -144,13 +144,13 @@ SettingsStore::SettingsStore()
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     iniFile_ = false;
 #endif
-    model_ = readBackend();
+    readBackend(&model_);   // unreadable: the defaults, as with any damaged file
 }
 
 SettingsStore::SettingsStore(const QString &iniFile)
     : file_(QFileInfo(iniFile).absoluteFilePath()), guard_(std::make_unique<QObject>())
 {
-    model_ = readBackend();
+    readBackend(&model_);
 }
 
 SettingsStore::~SettingsStore()
@@ -159,28 +159,33 @@ SettingsStore::~SettingsStore()
         sync();
 }
 
-SettingsStore::Model SettingsStore::readBackend() const
+bool SettingsStore::readBackend(Model *out) const
 {
+    *out = Model{};
     if (!iniFile_) {
         QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
-        return modelOf(s);
+        *out = modelOf(s);
+        return true;
     }
+    if (!QFileInfo::exists(file_))
+        return true;  // nothing stored yet
     // Read from a private copy: QSettings keeps a per-process cache of every
     // file it opened, which would not see the saves this store makes itself.
     QFile f(file_);
     if (!f.open(QIODevice::ReadOnly))
-        return {};  // missing, a folder, unreadable: nothing stored
+        return false;
     const QByteArray bytes = f.readAll();
     QTemporaryDir tmp;
     if (!tmp.isValid())
-        return {};
+        return false;
     const QString copy = tmp.filePath(QStringLiteral("read.ini"));
     QFile c(copy);
     if (!c.open(QIODevice::WriteOnly) || c.write(bytes) != bytes.size())
-        return {};
+        return false;
     c.close();
     QSettings s(copy, QSettings::IniFormat);
-    return modelOf(s);
+    *out = modelOf(s);
+    return true;
 }
 
 QString SettingsStore::readText(const QString &subkey, const QString &name, const QString &def) const
@@ -275,7 +280,9 @@ bool SettingsStore::saveNative()
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
     // The registry folds case itself; writing in the spelling found is enough.
-    const Model m = withPending(readBackend());
+    Model m;
+    readBackend(&m);
+    m = withPending(std::move(m));
     for (const auto &[subkey, nv] : pending_) {
         const QString g = m.groups.value(subkey.toCaseFolded(), subkey);
         const QString n = m.values.value(folded(subkey, nv.first)).first;
@@ -328,7 +335,11 @@ bool SettingsStore::saveIni()
     }
 
     // Merge into what is on disk now, so another running copy's saves survive.
-    const Model merged = withPending(readBackend());
+    // What cannot be read is not overwritten: it may hold best times.
+    Model onDisk;
+    if (!readBackend(&onDisk))
+        return fail(SaveError::Other, file_, QStringLiteral("the file as it is now cannot be read"));
+    const Model merged = withPending(std::move(onDisk));
     QByteArray bytes;
     {
         QTemporaryDir tmp;

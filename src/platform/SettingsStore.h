@@ -90,7 +90,8 @@ public:
     };
 
 private:
-    Model readBackend() const;
+    // False when the file is there but cannot be read.
+    bool readBackend(Model *out) const;
     bool saveIni();
     bool saveNative();
     Model withPending(Model m) const;
