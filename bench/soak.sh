@@ -55,7 +55,8 @@ games=("DUREV 176" "ZEDUZI 200" "RODE 224" "RAZID 248")
 
 starts=0 quits=0 crashes=0 hangs=0 stuck=0 presses=0 area=0 bar=0 pings=0 switches=0
 dialogs=0 returns=0 escapes=0 clicks=0
-declare -A kind=() answered=() by_button=([1]=0 [2]=0 [3]=0) enabled_seen=()
+declare -A kind=() by_button=([1]=0 [2]=0 [3]=0) enabled_seen=()
+last_dialog=""; tries=0
 main=""; problems=()
 
 log() { echo "[$(date +%H:%M:%S)] $*"; }
@@ -84,14 +85,17 @@ classify() {   # classify ID -> main | dialog | ignore
 }
 
 answer() {   # answer ID: Return or Escape, a click in its middle when keys do not help
-  local id=$1 n=$(( ${answered[$1]:-0} + 1 ))
-  answered[$id]=$n
-  [ "$n" -eq 1 ] && dialogs=$((dialogs + 1))
-  if [ "$n" -gt 40 ]; then
-    [ "$n" -eq 41 ] && { stuck=$((stuck + 1)); problems+=("start $starts: dialog $(xdotool getwindowname "$id" 2>/dev/null) does not close"); log "stuck dialog"; }
+  local id=$1
+  # Dialogs are made once and shown again and again: count each showing.
+  if [ "$id" != "$last_dialog" ]; then
+    last_dialog=$id; tries=0; dialogs=$((dialogs + 1))
+  fi
+  tries=$((tries + 1))
+  if [ "$tries" -gt 40 ]; then
+    [ "$tries" -eq 41 ] && { stuck=$((stuck + 1)); problems+=("start $starts: dialog \"$(xdotool getwindowname "$id" 2>/dev/null)\" does not close"); log "stuck dialog"; }
     return
   fi
-  if [ $((n % 8)) -eq 0 ]; then
+  if [ $((tries % 8)) -eq 0 ]; then
     eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
     xdotool mousemove --window "$id" $((WIDTH / 2)) $((HEIGHT / 2)) click 1 2>/dev/null
     clicks=$((clicks + 1))
@@ -164,6 +168,7 @@ while [ "$SECONDS" -lt "$end" ]; do
     sleep 0.2
     continue
   fi
+  last_dialog=""
   [ -n "$main" ] || { sleep 0.2; continue; }
 
   if [ "$SECONDS" -ge "$next_switch" ]; then
@@ -203,7 +208,7 @@ fi
 echo "== soak figures ($minutes min, seed $seed, $(basename "$(dirname "$prog")")/$(basename "$prog")) =="
 echo "program starts:        $starts (quit by Exit and Yes: $quits, crashed: $crashes)"
 echo "presses:               $presses (playing area $area, toolbar $bar; left ${by_button[1]}, middle ${by_button[2]}, right ${by_button[3]})"
-echo "dialogs answered:      $dialogs (Return $returns, Escape $escapes, clicks $clicks)"
+echo "dialogs answered:      $dialogs shown (keys: Return $returns, Escape $escapes; clicks $clicks)"
 seen="${!enabled_seen[*]}"
 echo "puzzles enabled:       ${seen:-none seen}; switches: $switches"
 echo "liveness checks:       $pings answered, hangs: $hangs, dialogs that would not close: $stuck"
