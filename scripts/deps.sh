@@ -13,8 +13,9 @@ packages=(
   qt6-multimedia-dev libfluidsynth-dev fluid-soundfont-gm
 )
 if [ "${1:-}" = "--tests" ]; then
-  # A real X server for the smoke test, a pointer to click with, screenshots.
-  packages+=(xvfb xauth xdotool x11-utils imagemagick)
+  # A real X server for the smoke test, a pointer to click with, screenshots,
+  # Xlib for the soak run's window ping.
+  packages+=(xvfb xauth xdotool x11-utils imagemagick libx11-dev)
   # A private sound server with a null sink, recorded through its monitor.
   packages+=(pulseaudio pulseaudio-utils)
   # Validators for the menu entry and the AppStream data.

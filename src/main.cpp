@@ -85,5 +85,6 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsSet("QUIRLO_REPORT_FIRST_PAINT"))
         mainForm.findChild<QWidget *>(QStringLiteral("box"))->installEventFilter(&probe);
     mainForm.show();
-    return app.exec();
+    const int rc = app.exec();
+    return mainForm.saveFailed() ? 2 : rc;
 }

@@ -1,6 +1,8 @@
 #include "platform/Bitmap.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
@@ -32,27 +34,137 @@ void Bitmap::setSize(int width, int height)
     changed(img_.rect());
 }
 
-bool Bitmap::loadBmp(const QString &path, QString *error)
+namespace {
+
+quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
+quint16 le16(const uchar *p) { return quint16(p[0] | p[1] << 8); }
+
+// Whether the pixel data that a BMP's headers promise is all in the file.
+// Qt's reader fills a short file up with black and calls it a success, so
+// this is checked here; headers it cannot make sense of are left to the
+// reader to refuse. *why gets the English reason.
+bool pixelDataComplete(const QByteArray &data, QString *why)
 {
-    auto fail = [&](const QString &why) {
+    const qint64 n = data.size();
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    if (n < 18 || p[0] != 'B' || p[1] != 'M')
+        return true;
+    const qint64 offBits = le32(p + 10);
+    const qint64 headerSize = le32(p + 14);
+    if (14 + headerSize > n) {
+        *why = QStringLiteral("its header is cut short");
+        return false;
+    }
+    qint64 width = 0, rows = 0;
+    int bpp = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = le16(p + 18);
+        rows = le16(p + 20);
+        bpp = le16(p + 24);
+    } else if (headerSize >= 40) {
+        width = qint32(le32(p + 18));
+        rows = std::abs(qint64(qint32(le32(p + 22))));   // negative: stored top-down
+        bpp = le16(p + 28);
+        compression = le32(p + 30);
+    } else {
+        return true;
+    }
+    if (width <= 0 || rows <= 0)
+        return true;
+    if (offBits >= n) {
+        *why = QStringLiteral("its picture data would start at byte %1, but the file has only %2 bytes").arg(offBits).arg(n);
+        return false;
+    }
+    const qint64 available = n - offBits;
+    const bool rle8 = compression == 1 && bpp == 8;
+    const bool rle4 = compression == 2 && bpp == 4;
+    if (compression == 0 || compression == 3 || compression == 6) {
+        if (bpp <= 0 || bpp > 32)
+            return true;
+        const qint64 stride = (width * bpp + 31) / 32 * 4;
+        if (rows > available / stride) {
+            *why = QStringLiteral("its picture data ends after %1 of %2 bytes").arg(available).arg(stride * rows);
+            return false;
+        }
+        return true;
+    }
+    if (!rle8 && !rle4)
+        return true;
+    // Walk the run-length stream: it must reach its end mark, or at least the
+    // end of its last row, before the file ends.
+    qint64 i = offBits, y = 0;
+    for (;;) {
+        if (i + 2 > n) {
+            if (y >= rows)
+                return true;
+            *why = QStringLiteral("its compressed picture data stops in row %1 of %2").arg(y + 1).arg(rows);
+            return false;
+        }
+        const uchar count = p[i], code = p[i + 1];
+        i += 2;
+        if (count != 0)
+            continue;                 // a run of one colour
+        if (code == 0) {
+            ++y;                      // end of a row
+        } else if (code == 1) {
+            return true;              // end of the picture
+        } else if (code == 2) {
+            if (i + 2 > n) {
+                *why = QStringLiteral("its compressed picture data stops in a jump");
+                return false;
+            }
+            y += p[i + 1];
+            i += 2;
+        } else {
+            qint64 bytes = rle8 ? code : (code + 1) / 2;
+            bytes += bytes & 1;       // literal runs are padded to whole words
+            if (i + bytes > n) {
+                *why = QStringLiteral("its compressed picture data stops in row %1 of %2").arg(y + 1).arg(rows);
+                return false;
+            }
+            i += bytes;
+        }
+    }
+}
+
+} // namespace
+
+bool Bitmap::loadBmp(const QString &path, QString *error, BmpFault *fault)
+{
+    auto fail = [&](BmpFault kind, const QString &why) {
         if (error)
             *error = why;
+        if (fault)
+            *fault = kind;
         return false;
     };
+    const QString name = QDir::toNativeSeparators(path);
     const QFileInfo info(path);
     if (!info.exists())
-        return fail(QStringLiteral("The picture file \"%1\" does not exist.").arg(QDir::toNativeSeparators(path)));
-    if (!info.isFile() || !info.isReadable())
-        return fail(QStringLiteral("The picture file \"%1\" cannot be read.").arg(QDir::toNativeSeparators(path)));
-
-    QImageReader reader(path, "bmp");
+        return fail(BmpFault::Missing, QStringLiteral("The picture file \"%1\" does not exist.").arg(name));
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(BmpFault::Unreadable, QStringLiteral("The picture file \"%1\" cannot be read.").arg(name));
+    // Read once and judge the same bytes that get decoded.
+    const QByteArray data = file.readAll();
+    file.close();
+    QString why;
+    if (!pixelDataComplete(data, &why))
+        return fail(BmpFault::Incomplete, QStringLiteral("The picture file \"%1\" is incomplete: %2.").arg(name, why));
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "bmp");
     reader.setDecideFormatFromContent(false);
     // Left on, the reader would load every image plugin to ask it about the data.
     reader.setAutoDetectImageFormat(false);
     QImage loaded = reader.read();
     if (loaded.isNull())
-        return fail(QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(QDir::toNativeSeparators(path)));
+        return fail(BmpFault::NotBmp, QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(name));
     assign(loaded);
+    if (fault)
+        *fault = BmpFault::None;
     return true;
 }
 

@@ -12,6 +12,15 @@ namespace quirlo {
 
 enum class Rop { Copy, And, Or };
 
+// Why a picture file could not be loaded; the shell words it in the player's language.
+enum class BmpFault {
+    None,
+    Missing,      // no such file
+    Unreadable,   // not a file, or no permission
+    NotBmp,       // not a BMP picture the reader understands
+    Incomplete,   // the headers promise more picture data than the file holds
+};
+
 struct TextStyle {
     QString family = QStringLiteral("Arial");
     int pointSize = 10;      // points at 96 dpi, as the window system measures them
@@ -33,9 +42,11 @@ public:
     // Resizes to width x height, black; drops the old content.
     void setSize(int width, int height);
 
-    // Loads a BMP file. On failure the bitmap is unchanged, false is returned
-    // and *error (when given) says why in plain words.
-    bool loadBmp(const QString &path, QString *error = nullptr);
+    // Loads a BMP file. On failure the bitmap is unchanged, false is returned,
+    // *error (when given) says why in plain English words and *fault which
+    // kind of trouble it was. A file whose pixel data is cut short counts as
+    // one that cannot be loaded.
+    bool loadBmp(const QString &path, QString *error = nullptr, BmpFault *fault = nullptr);
     // Takes a copy of any image, converted to 32-bit RGB.
     void assign(const QImage &image);
 

@@ -12,6 +12,7 @@
 #include "resources/Resources.h"
 #include "resources/Sounds.h"
 #include "shell/AboutBox.h"
+#include "shell/FileMessages.h"
 #include "shell/Language.h"
 #include "shell/P_done.h"
 #include "shell/P_end.h"
@@ -461,7 +462,11 @@ void TMainForm::FormClose()
     saveSettings(store_, settings_);
     store_.writeText(QStringLiteral("Common"), QStringLiteral("MainForm"),
                      makePositionRecord(isMinimized() ? 2 : 1, frameGeometry()));
-    store_.sync();
+    // A lost save is lost data: say so, with the file and the reason, then end.
+    if (!store_.sync()) {
+        saveFailed_ = true;
+        errorBox(this, QStringLiteral("Quirlo V1.2"), saveFailureText(store_.lastError()));
+    }
 }
 
 void TMainForm::SetHints()

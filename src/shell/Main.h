@@ -79,6 +79,9 @@ public:
     void TongueBtnClick();
     void MidiBtnClick();
 
+    // True when the settings could not be saved at close (the player was told).
+    bool saveFailed() const { return saveFailed_; }
+
     // Reads the stored position and moves the window there (or centres it).
     void placeFromRecord();
 
@@ -140,6 +143,7 @@ private:
     bool closing_ = false;
     bool dialogsOn_ = false;
     bool timerHeld_ = false;   // stopped around something modal
+    bool saveFailed_ = false;
 
     QFrame *ToolPanel = nullptr;
     QLabel *TimeLabel = nullptr;

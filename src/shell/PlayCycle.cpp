@@ -1,5 +1,6 @@
 #include "shell/PlayCycle.h"
 
+#include "shell/FileMessages.h"
 #include "shell/Music.h"
 
 #include <QFileInfo>
@@ -59,7 +60,13 @@ QString PlayCycle::sheetFileName(int game)
 
 bool PlayCycle::loadSheet(int game, Bitmap &into, QString *error) const
 {
-    return into.loadBmp(programDir_ + sheetFileName(game), error);
+    const QString path = programDir_ + sheetFileName(game);
+    BmpFault fault = BmpFault::None;
+    if (into.loadBmp(path, nullptr, &fault))
+        return true;
+    if (error)
+        *error = pictureFailureText(fault, path);
+    return false;
 }
 
 bool PlayCycle::start(int game, QString *error)

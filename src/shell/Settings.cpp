@@ -61,25 +61,30 @@ QString makePositionRecord(int showState, const QRect &frame)
         .arg(showState)
         .arg(frame.left())
         .arg(frame.top())
-        .arg(frame.left() + frame.width())
-        .arg(frame.top() + frame.height());
+        .arg(qint64(frame.left()) + frame.width())
+        .arg(qint64(frame.top()) + frame.height());
 }
+
+namespace {
+// One axis in 64 bits: a stored corner near the 32-bit limit must not wrap
+// round when the window's size is added.
+int placeOnAxis(qint64 pos, qint64 size, qint64 start, qint64 length)
+{
+    if (pos + size > start + length)
+        pos = start + length - size;
+    // A record from a screen that lay further left or up (a second monitor
+    // since unplugged) would otherwise leave the window out of reach.
+    return static_cast<int>(std::max(pos, start));
+}
+} // namespace
 
 QPoint placeWindow(const std::optional<QPoint> &stored, const QSize &frame, const QRect &screen)
 {
     if (!stored)
         return QPoint(screen.left() + (screen.width() - frame.width()) / 2,
                       screen.top() + (screen.height() - frame.height()) / 2);
-    QPoint p = *stored;
-    if (p.x() + frame.width() > screen.left() + screen.width())
-        p.setX(screen.left() + screen.width() - frame.width());
-    if (p.y() + frame.height() > screen.top() + screen.height())
-        p.setY(screen.top() + screen.height() - frame.height());
-    // A record from a screen that lay further left or up (a second monitor
-    // since unplugged) would otherwise leave the window out of reach.
-    p.setX(std::max(p.x(), screen.left()));
-    p.setY(std::max(p.y(), screen.top()));
-    return p;
+    return QPoint(placeOnAxis(stored->x(), frame.width(), screen.left(), screen.width()),
+                  placeOnAxis(stored->y(), frame.height(), screen.top(), screen.height()));
 }
 
 } // namespace quirlo

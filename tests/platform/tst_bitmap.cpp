@@ -50,7 +50,124 @@ QRect inkBox(const Bitmap &b, QRgb ground)
     return box;
 }
 
+
+// A small BMP written byte by byte, so every depth and packing can be tried
+// without committed picture files. Pixel (x, y) gets colour(x, y).
+struct BmpShape {
+    int bpp = 24;
+    int compression = 0;   // 0 plain, 1 RLE8, 2 RLE4, 3 bit fields (16-bit 5-6-5)
+    bool topDown = false;
+    int w = 8, h = 4;
+};
+
+QRgb paletteEntry(int i) { return qRgb((i * 37 + 5) & 0xff, (i * 71 + 11) & 0xff, (i * 13 + 200) & 0xff); }
+int paletteIndex(const BmpShape &b, int x, int y) { return (x + 3 * y) % std::min(16, 1 << b.bpp); }
+
+QRgb expectedColour(const BmpShape &b, int x, int y)
+{
+    if (b.bpp <= 8)
+        return paletteEntry(paletteIndex(b, x, y));
+    if (b.bpp == 16)   // channels full or empty
+        return qRgb((x & 1) ? 255 : 0, (y & 1) ? 255 : 0, (x + y) % 3 == 0 ? 255 : 0);
+    return qRgb(x * 20, y * 30, 99);
+}
+
+void put16(QByteArray &a, int v) { a.append(char(v & 0xff)).append(char((v >> 8) & 0xff)); }
+void put32(QByteArray &a, qint64 v) { put16(a, int(v & 0xffff)); put16(a, int((v >> 16) & 0xffff)); }
+
+QByteArray pixelRow(const BmpShape &b, int y)
+{
+    QByteArray row;
+    if (b.bpp <= 8) {
+        int acc = 0, bits = 0;
+        for (int x = 0; x < b.w; ++x) {
+            acc = (acc << b.bpp) | paletteIndex(b, x, y);
+            bits += b.bpp;
+            if (bits == 8) { row.append(char(acc)); acc = bits = 0; }
+        }
+        if (bits)
+            row.append(char(acc << (8 - bits)));
+    } else {
+        for (int x = 0; x < b.w; ++x) {
+            const QRgb c = expectedColour(b, x, y);
+            if (b.bpp == 16) {
+                const int v = b.compression == 3
+                    ? (qRed(c) >> 3) << 11 | (qGreen(c) >> 2) << 5 | qBlue(c) >> 3
+                    : (qRed(c) >> 3) << 10 | (qGreen(c) >> 3) << 5 | qBlue(c) >> 3;
+                put16(row, v);
+            } else {
+                row.append(char(qBlue(c))).append(char(qGreen(c))).append(char(qRed(c)));
+                if (b.bpp == 32)
+                    row.append(char(0));
+            }
+        }
+    }
+    while (row.size() % 4)
+        row.append(char(0));
+    return row;
+}
+
+// RLE rows: three pixels in absolute mode, the rest as runs of one.
+QByteArray rleRow(const BmpShape &b, int y)
+{
+    QByteArray r;
+    const bool four = b.compression == 2;
+    r.append(char(0)).append(char(3));
+    if (four) {
+        r.append(char(paletteIndex(b, 0, y) << 4 | paletteIndex(b, 1, y)));
+        r.append(char(paletteIndex(b, 2, y) << 4));
+    } else {
+        for (int x = 0; x < 3; ++x)
+            r.append(char(paletteIndex(b, x, y)));
+        r.append(char(0));
+    }
+    for (int x = 3; x < b.w; ++x)
+        r.append(char(1)).append(char(four ? paletteIndex(b, x, y) << 4 : paletteIndex(b, x, y)));
+    r.append(char(0)).append(char(0));
+    return r;
+}
+
+QByteArray makeBmp(const BmpShape &b)
+{
+    QByteArray pixels;
+    for (int i = 0; i < b.h; ++i) {
+        const int y = b.topDown ? i : b.h - 1 - i;
+        pixels += b.compression == 1 || b.compression == 2 ? rleRow(b, y) : pixelRow(b, y);
+    }
+    if (b.compression == 1 || b.compression == 2)
+        pixels.append(char(0)).append(char(1));
+    QByteArray extra;
+    if (b.bpp <= 8)
+        for (int i = 0; i < (1 << b.bpp); ++i)
+            extra.append(char(qBlue(paletteEntry(i)))).append(char(qGreen(paletteEntry(i))))
+                .append(char(qRed(paletteEntry(i)))).append(char(0));
+    if (b.compression == 3) {
+        put32(extra, 0xf800);
+        put32(extra, 0x07e0);
+        put32(extra, 0x001f);
+    }
+    const int offBits = 14 + 40 + int(extra.size());
+    QByteArray f("BM");
+    put32(f, offBits + pixels.size());
+    put32(f, 0);
+    put32(f, offBits);
+    put32(f, 40);
+    put32(f, b.w);
+    put32(f, b.topDown ? -b.h : b.h);
+    put16(f, 1);
+    put16(f, b.bpp);
+    put32(f, b.compression);
+    put32(f, pixels.size());
+    put32(f, 2835);
+    put32(f, 2835);
+    put32(f, b.bpp <= 8 ? 1 << b.bpp : 0);
+    put32(f, 0);
+    return f + extra + pixels;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(BmpShape)
 
 class TstBitmap : public QObject {
     Q_OBJECT
@@ -63,6 +180,8 @@ private slots:
     void loadBmpFails_data();
     void loadBmpFails();
     void loadBmpReadsPicture();
+    void loadBmpWholeOrNot_data();
+    void loadBmpWholeOrNot();
     void fontSize_data();
     void fontSize();
     void textCentred();
@@ -321,6 +440,71 @@ void TstBitmap::changeBatch()
     QVERIFY(reported.isEmpty());
     b.transfer(0, 0, 1, 1, src, 0, 0);
     QCOMPARE(reported, QList<QRect>{QRect(0, 0, 1, 1)});
+}
+
+void TstBitmap::loadBmpWholeOrNot_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("complete");
+    QTest::addColumn<BmpShape>("shape");
+    auto shape = [](int bpp, int compression = 0, bool topDown = false) {
+        BmpShape b;
+        b.bpp = bpp;
+        b.compression = compression;
+        b.topDown = topDown;
+        return b;
+    };
+    for (int bpp : {1, 4, 8, 16, 24, 32})
+        QTest::addRow("%d-bit", bpp) << makeBmp(shape(bpp)) << true << shape(bpp);
+    QTest::newRow("16-bit 5-6-5 fields") << makeBmp(shape(16, 3)) << true << shape(16, 3);
+    QTest::newRow("8-bit top-down") << makeBmp(shape(8, 0, true)) << true << shape(8, 0, true);
+    QTest::newRow("24-bit top-down") << makeBmp(shape(24, 0, true)) << true << shape(24, 0, true);
+    QTest::newRow("RLE8") << makeBmp(shape(8, 1)) << true << shape(8, 1);
+    QTest::newRow("RLE4") << makeBmp(shape(4, 2)) << true << shape(4, 2);
+
+    const QByteArray whole = makeBmp(shape(24));
+    QTest::newRow("cut to half") << whole.left(whole.size() / 2) << false << shape(24);
+    QTest::newRow("last byte missing") << whole.chopped(1) << false << shape(24);
+    QByteArray pastEnd = makeBmp(shape(8));
+    const qint64 off = pastEnd.size() + 100;
+    for (int i = 0; i < 4; ++i)
+        pastEnd[10 + i] = char((off >> (8 * i)) & 0xff);
+    QTest::newRow("data offset past the end") << pastEnd << false << shape(8);
+    const QByteArray rle8 = makeBmp(shape(8, 1));
+    QTest::newRow("truncated RLE8") << rle8.left(rle8.size() * 3 / 4) << false << shape(8, 1);
+    const QByteArray rle4 = makeBmp(shape(4, 2));
+    QTest::newRow("truncated RLE4") << rle4.left(rle4.size() - 12) << false << shape(4, 2);
+}
+
+void TstBitmap::loadBmpWholeOrNot()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, complete);
+    QFETCH(BmpShape, shape);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("b3.bmp"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+
+    Bitmap b(2, 2);
+    QString error;
+    BmpFault fault = BmpFault::NotBmp;
+    QCOMPARE(b.loadBmp(path, &error, &fault), complete);
+    if (!complete) {
+        QCOMPARE(fault, BmpFault::Incomplete);
+        QVERIFY2(error.contains(QStringLiteral("b3.bmp")) && error.contains(QStringLiteral("incomplete")), qPrintable(error));
+        QCOMPARE(b.rect(), QRect(0, 0, 2, 2));
+        return;
+    }
+    QCOMPARE(fault, BmpFault::None);
+    QCOMPARE(b.rect(), QRect(0, 0, shape.w, shape.h));
+    // The reader widens 5- and 6-bit channels by shifting: compare their top bits.
+    const QRgb mask = shape.bpp == 16 ? 0xfff8f8f8u : 0xffffffffu;
+    for (int y = 0; y < shape.h; ++y)
+        for (int x = 0; x < shape.w; ++x)
+            QCOMPARE(b.pixel(x, y) & mask, (expectedColour(shape, x, y) | 0xff000000u) & mask);
 }
 
 QTEST_MAIN(TstBitmap)

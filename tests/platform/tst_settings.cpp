@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -37,6 +39,12 @@ private slots:
     void garbledFileRecovers_data();
     void garbledFileRecovers();
     void syncReportsUnwritableStore();
+    void spellingsReadAsOneAndSaveAsOne();
+    void boundedWaitForLock_data();
+    void boundedWaitForLock();
+    void saveFailureNamesFile_data();
+    void saveFailureNamesFile();
+    void otherCopysSaveSurvives();
     void userStoreLivesUnderV1();
 
 private:
@@ -226,6 +234,134 @@ void TstSettings::syncReportsUnwritableStore()
     SettingsStore s(QStringLiteral("/proc/quirlo-no-such-folder/store.ini"));
     s.writeInteger(QStringLiteral("common"), QStringLiteral("tongue"), 1);
     QVERIFY(!s.sync());
+}
+
+// Earlier versions wrote into whichever spelling sorted first and left the
+// others behind; every spelling is read, the first one wins a clash, and a
+// save leaves a single group. "highscore" is handled like "common".
+void TstSettings::spellingsReadAsOneAndSaveAsOne()
+{
+    QFile f(ini());
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[V1]\ncommon\\gmode=5\nCommon\\sound=0\ncommon\\tongue=0\nCommon\\tongue=1\n"
+            "highscore\\glog01=old\nHighScore\\GLOG01=new\nHIGHSCORE\\rode02=r\n"
+            "[Other]\nkeep=me\n");
+    f.close();
+    {
+        SettingsStore s(ini());
+        QCOMPARE(s.readInteger(QStringLiteral("common"), QStringLiteral("gmode"), 1), 5);
+        QCOMPARE(s.readBool(QStringLiteral("COMMON"), QStringLiteral("sound"), true), false);
+        QCOMPARE(s.readInteger(QStringLiteral("common"), QStringLiteral("tongue"), -1), 1);
+        QCOMPARE(s.readText(QStringLiteral("highscore"), QStringLiteral("glog01"), {}), QStringLiteral("new"));
+        QCOMPARE(s.readText(QStringLiteral("highscore"), QStringLiteral("rode02"), {}), QStringLiteral("r"));
+        s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 6);
+        s.writeText(QStringLiteral("highscore"), QStringLiteral("glog01"), QStringLiteral("newest"));
+        QVERIFY2(s.sync(), qPrintable(s.errorString()));
+    }
+    QSettings raw(ini(), QSettings::IniFormat);
+    raw.beginGroup(QStringLiteral("V1"));
+    QCOMPARE(raw.childGroups(), (QStringList{QStringLiteral("Common"), QStringLiteral("HIGHSCORE")}));
+    QCOMPARE(raw.value(QStringLiteral("Common/gmode")).toString(), QStringLiteral("6"));
+    QCOMPARE(raw.value(QStringLiteral("Common/sound")).toString(), QStringLiteral("0"));
+    QCOMPARE(raw.value(QStringLiteral("Common/tongue")).toString(), QStringLiteral("1"));
+    raw.endGroup();
+    QCOMPARE(raw.value(QStringLiteral("Other/keep")).toString(), QStringLiteral("me"));
+    SettingsStore again(ini());
+    QCOMPARE(again.readText(QStringLiteral("highscore"), QStringLiteral("glog01"), {}), QStringLiteral("newest"));
+    QCOMPARE(again.readText(QStringLiteral("highscore"), QStringLiteral("rode02"), {}), QStringLiteral("r"));
+}
+
+void TstSettings::boundedWaitForLock_data()
+{
+    QTest::addColumn<bool>("lockIsFolder");
+    QTest::addColumn<bool>("saved");
+    // Nobody can write under an empty lock: it is taken over after a moment.
+    QTest::newRow("fresh empty lock file") << false << true;
+    QTest::newRow("lock is a folder") << true << false;
+}
+
+void TstSettings::boundedWaitForLock()
+{
+    QFETCH(bool, lockIsFolder);
+    QFETCH(bool, saved);
+    const QString lock = ini() + QStringLiteral(".lock");
+    if (lockIsFolder) {
+        QVERIFY(QDir().mkpath(lock));
+    } else {
+        QFile f(lock);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    }
+    QElapsedTimer t;
+    t.start();
+    bool ok = false;
+    {
+        SettingsStore s(ini());
+        s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 7);
+        ok = s.sync();
+        QCOMPARE(ok, saved);
+        if (!ok) {
+            QCOMPARE(s.lastError().kind, SaveError::Locked);
+            QVERIFY2(s.errorString().contains(QStringLiteral("store.ini.lock")), qPrintable(s.errorString()));
+        }
+    } // no second wait on the way out after a failed save
+    QVERIFY2(t.elapsed() < SettingsStore::kLockWaitMs + 2000, qPrintable(QString::number(t.elapsed())));
+    SettingsStore back(ini());
+    QCOMPARE(back.readInteger(QStringLiteral("common"), QStringLiteral("gmode"), 1), saved ? 7 : 1);
+}
+
+void TstSettings::saveFailureNamesFile_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("folder is a file") << "folder-file" << int(SaveError::NotAFolder);
+    QTest::newRow("file is a folder") << "file-folder" << int(SaveError::IsAFolder);
+    QTest::newRow("dangling link") << "dangling" << int(SaveError::Missing);
+    QTest::newRow("no permission") << "readonly" << int(SaveError::NoPermission);
+}
+
+void TstSettings::saveFailureNamesFile()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, kind);
+    QString file = dir_->filePath(QStringLiteral("Zintar/Quirlo.conf"));
+    const QString folder = dir_->filePath(QStringLiteral("Zintar"));
+    if (setup == u"folder-file") {
+        QFile f(folder);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+    } else if (setup == u"file-folder") {
+        QVERIFY(QDir().mkpath(file));
+    } else if (setup == u"dangling") {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::link(dir_->filePath(QStringLiteral("gone/away.conf")), file));
+    } else {
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (QFileInfo(folder).isWritable())
+            QSKIP("running as root: permissions do not stop writes");
+    }
+    SettingsStore s(file);
+    s.writeInteger(QStringLiteral("common"), QStringLiteral("tongue"), 1);
+    QVERIFY(!s.sync());
+    QCOMPARE(int(s.lastError().kind), kind);
+    QCOMPARE(s.lastError().file, QDir::toNativeSeparators(file));
+    QVERIFY2(s.errorString().contains(QStringLiteral("Quirlo.conf")), qPrintable(s.errorString()));
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// A save merges into the file as it is now: what another running copy saved
+// meanwhile (a best time) is kept.
+void TstSettings::otherCopysSaveSurvives()
+{
+    SettingsStore first(ini());
+    SettingsStore second(ini());
+    second.writeText(QStringLiteral("highscore"), QStringLiteral("glog01"), QStringLiteral("Anna"));
+    QVERIFY(second.sync());
+    first.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 3);
+    QVERIFY(first.sync());
+    QCOMPARE(first.readText(QStringLiteral("highscore"), QStringLiteral("glog01"), {}), QStringLiteral("Anna"));
+    SettingsStore back(ini());
+    QCOMPARE(back.readText(QStringLiteral("highscore"), QStringLiteral("glog01"), {}), QStringLiteral("Anna"));
+    QCOMPARE(back.readInteger(QStringLiteral("common"), QStringLiteral("gmode"), 1), 3);
 }
 
 void TstSettings::userStoreLivesUnderV1()

@@ -234,22 +234,71 @@ private slots:
         QCOMPARE(again.cycle().setting(2), 2);
     }
 
-    void missingPictureEndsWithoutSaving()
+    // The start-up message and its reason speak one language: the player's.
+    void brokenPictureEndsWithoutSaving_data()
     {
-        store(QStringLiteral("tongue"), QStringLiteral("1"));
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("cut");       // false: no picture file at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing, German") << "1" << false << "Die Bilddatei „%1b1.bmp“ fehlt.";
+        QTest::newRow("cut in half, German") << "1" << true << "Die Bilddatei „%1b1.bmp“ ist unvollständig";
+        QTest::newRow("cut in half, English") << "0" << true << "The picture file \"%1b1.bmp\" is incomplete";
+    }
+    void brokenPictureEndsWithoutSaving()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, cut);
+        QFETCH(QString, reason);
+        store(QStringLiteral("tongue"), language);
         QFile f(ini());
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray before = f.readAll();
         f.close();
-        QTemporaryDir empty;
+        QTemporaryDir folder;
+        const QString programDir = folder.path() + QLatin1Char('/');
+        if (cut) {
+            QFile whole(dataDir() + QStringLiteral("b1.bmp"));
+            QVERIFY(whole.open(QIODevice::ReadOnly));
+            QFile half(programDir + QStringLiteral("b1.bmp"));
+            QVERIFY(half.open(QIODevice::WriteOnly));
+            half.write(whole.read(whole.size() / 2));
+        }
         SettingsStore s(ini());
-        TMainForm form(s, empty.path() + QLatin1Char('/'), rng);
+        TMainForm form(s, programDir, rng);
         QString shown;
         answerNextModal(Qt::Key_Return, &shown);
         QVERIFY(!form.FormCreate());
-        QVERIFY2(shown.contains(QStringLiteral("Zuwenig Speicher! Programm wird beendet.")), qPrintable(shown));
+        const bool german = language == u"1";
+        QVERIFY2(shown.contains(german ? QStringLiteral("Zuwenig Speicher! Programm wird beendet.")
+                                       : QStringLiteral("Not enough memory! Programm aborted.")),
+                 qPrintable(shown));
+        QVERIFY2(shown.contains(reason.arg(QDir::toNativeSeparators(programDir))), qPrintable(shown));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A save that fails at quit is told, with the file and the reason, in the
+    // player's language; the window still closes.
+    void failedSaveIsTold()
+    {
+        QTemporaryDir home;
+        QFile blocker(home.filePath(QStringLiteral("Zintar")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QString file = home.filePath(QStringLiteral("Zintar/Quirlo.conf"));
+        SettingsStore s(file);
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.createDialogs();
+        tongue = 1;
+        answerNextModal(Qt::Key_Return);
+        QString shown;
+        QTimer::singleShot(50, [&] { answerNextModal(Qt::Key_Return, &shown); });
+        QVERIFY(form.close());
+        QVERIFY(form.saveFailed());
+        QVERIFY2(shown.contains(QStringLiteral("Die Einstellungen konnten nicht gespeichert werden.")), qPrintable(shown));
+        QVERIFY2(shown.contains(QDir::toNativeSeparators(file)), qPrintable(shown));
+        QVERIFY2(shown.contains(QStringLiteral("ist eine Datei, kein Ordner")), qPrintable(shown));
     }
 
     void quitQuestion()

@@ -1,8 +1,12 @@
+#include "shell/FileMessages.h"
+#include "shell/Language.h"
 #include "shell/Settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <climits>
 
 using namespace quirlo;
 
@@ -175,6 +179,90 @@ private slots:
         QFETCH(QRect, screen);
         QFETCH(QPoint, expected);
         QCOMPARE(placeWindow(parsePositionRecord(record), QSize(502, 390), screen), expected);
+    }
+
+    // Corners near the 32-bit limits, on a 1280 x 1024 screen: the sanitizer
+    // build stops on any overflow, and the frame always lands wholly on screen.
+    void placementNearLimits_data()
+    {
+        QTest::addColumn<QPoint>("corner");
+        QTest::newRow("left at INT_MAX") << QPoint(INT_MAX, 100);
+        QTest::newRow("top at INT_MAX") << QPoint(100, INT_MAX);
+        QTest::newRow("left at INT_MAX - 400") << QPoint(INT_MAX - 400, 100);
+        QTest::newRow("both at INT_MIN") << QPoint(INT_MIN, INT_MIN);
+        QTest::newRow("both at INT_MAX") << QPoint(INT_MAX, INT_MAX);
+    }
+    void placementNearLimits()
+    {
+        QFETCH(QPoint, corner);
+        const QRect screen(0, 0, 1280, 1024);
+        const QSize frame(502, 390);
+        const QString record = QStringLiteral("200,0,1,%1,%2,600,466").arg(corner.x()).arg(corner.y());
+        const auto stored = parsePositionRecord(record);
+        QVERIFY(stored);
+        const QRect placed(placeWindow(stored, frame, screen), frame);
+        QVERIFY2(screen.contains(placed), qPrintable(QStringLiteral("%1,%2").arg(placed.x()).arg(placed.y())));
+    }
+
+    // "common" and "Common" are one group: both values load, one group is saved.
+    void groupsDifferingInCase()
+    {
+        {
+            QFile f(ini());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[V1]\ncommon\\gmode=5\nCommon\\sound=0\n");
+        }
+        {
+            SettingsStore store(ini());
+            const Settings s = loadSettings(store);
+            QCOMPARE(s.gmode, 5);
+            QVERIFY(!s.sound);
+            saveSettings(store, s);
+            QVERIFY(store.sync());
+        }
+        QFile f(ini());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        QCOMPARE(text.count(QStringLiteral("gmode="), Qt::CaseInsensitive), 1);
+        QVERIFY2(!text.contains(QStringLiteral("common\\")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Common\\gmode=5")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Common\\sound=0")), qPrintable(text));
+    }
+
+    // A real failed save, worded in either language: the file, the reason, the end.
+    void saveFailureWording_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<bool>("lockIsFolder");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("lock folder, German") << 1 << true << "Quirlo.conf.lock“ ist ein Ordner; bitte lösche ihn.";
+        QTest::newRow("lock folder, English") << 0 << true << "Quirlo.conf.lock\" is a folder; please remove it.";
+        QTest::newRow("folder is a file, not chosen") << -1 << false << "Zintar\" is a file, not a folder.";
+    }
+    void saveFailureWording()
+    {
+        QFETCH(int, language);
+        QFETCH(bool, lockIsFolder);
+        QFETCH(QString, reason);
+        const QString folder = dir.filePath(QStringLiteral("Zintar"));
+        if (lockIsFolder) {
+            QVERIFY(QDir().mkpath(folder + QStringLiteral("/Quirlo.conf.lock")));
+        } else {
+            QFile f(folder);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        SettingsStore store(folder + QStringLiteral("/Quirlo.conf"));
+        store.writeInteger(kCommon, QStringLiteral("gmode"), 2);
+        QVERIFY(!store.sync());
+        tongue = language;
+        const QString text = saveFailureText(store.lastError());
+        tongue = -1;
+        QVERIFY2(text.contains(reason), qPrintable(text));
+        QVERIFY2(text.contains(QDir::toNativeSeparators(folder + QStringLiteral("/Quirlo.conf"))), qPrintable(text));
+        QVERIFY2(text.endsWith(language == 1 ? QStringLiteral("Das Programm wird beendet.")
+                                             : QStringLiteral("The program will end.")), qPrintable(text));
+        QDir(folder).removeRecursively();
+        QFile::remove(folder);
     }
 
     void recordWrittenFromFrame()

@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# Soak run: plays the real program under a private Xvfb for N minutes with
+# random presses of all three mouse buttons over the playing area and the
+# toolbar (never help or the maker's page), answers every dialog, switches
+# between every puzzle whose button is enabled, and after every press checks
+# that the window still answers (the window manager's ping, which Qt answers
+# from its user-interface thread). A program that quits (Exit, then Yes) or
+# dies is started again with the settings it left.
+#
+# Usage: bash bench/soak.sh [MINUTES] [path/to/quirlo]
+#   MINUTES defaults to 10; the program defaults to the sanitizer build in
+#   build-tests/, built first. Environment: SOAK_SEED (random seed),
+#   SOAK_PACE (seconds between presses, 0.05), SOAK_HANG (seconds without an
+#   answer that count as a hang, 20), SOAK_SWITCH (seconds per puzzle, 20).
+# Prints the figures at the end; exits 1 when anything went wrong (a crash,
+# a hang, a dialog that would not close, a sanitizer report).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+minutes=${1:-10}
+prog=${2:-}
+seed=${SOAK_SEED:-$$}
+pace=${SOAK_PACE:-0.05}
+hang=${SOAK_HANG:-20}
+switch_every=${SOAK_SWITCH:-20}
+
+if [ -z "$prog" ]; then
+  bash scripts/deps.sh --tests
+  export CMAKE_CXX_COMPILER_LAUNCHER=${CMAKE_CXX_COMPILER_LAUNCHER:-}
+  cmake -S . -B build-tests -DCMAKE_BUILD_TYPE=Debug -DQUIRLO_TESTS=ON -DQUIRLO_SANITIZE=ON >/dev/null
+  cmake --build build-tests --target quirlo quirlo_data -j2 >/dev/null || { echo "build failed"; exit 1; }
+  prog=build-tests/quirlo
+fi
+prog=$(readlink -f "$prog")
+
+work=$(mktemp -d)
+app_pid=""; xvfb_pid=""
+trap '[ -n "$app_pid" ] && kill -9 $app_pid 2>/dev/null; kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
+cc -O2 -o "$work/xping" bench/xping.c -lX11 || { echo "cannot build bench/xping.c (libx11-dev?)"; exit 1; }
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+export DISPLAY=:$(head -n1 "$work/display")
+export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+unset QT_QPA_PLATFORMTHEME
+RANDOM=$seed
+
+# Toolbar buttons that may be pressed: "name x width". Help (420) and the
+# maker's page (468) are left out.
+toolbar=("Mix 4 25" "Option 28 25" "Pause 52 25" "Sound 76 25" "Music 100 24" "Best 124 25" "Exit 148 25"
+         "DUREV 176 25" "ZEDUZI 200 25" "RODE 224 25" "RAZID 248 25" "Language 396 24" "Info 444 25")
+games=("DUREV 176" "ZEDUZI 200" "RODE 224" "RAZID 248")
+
+starts=0 quits=0 crashes=0 hangs=0 stuck=0 presses=0 area=0 bar=0 pings=0 switches=0
+dialogs=0 returns=0 escapes=0 clicks=0
+declare -A kind=() by_button=([1]=0 [2]=0 [3]=0) enabled_seen=()
+last_dialog=""; tries=0
+main=""; problems=()
+
+log() { echo "[$(date +%H:%M:%S)] $*"; }
+
+start_app() {
+  starts=$((starts + 1))
+  "$prog" >"$work/app.$starts.log" 2>&1 &
+  app_pid=$!
+  main=""
+}
+
+# Every visible window of the program but the main one that wants an answer.
+classify() {   # classify ID -> main | dialog | ignore
+  local id=$1
+  if [ -z "${kind[$id]:-}" ]; then
+    local geo type
+    geo=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}')
+    type=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null)
+    if [ "$geo" = "500x366" ]; then kind[$id]=main
+    elif [[ $type == *TOOLTIP* || $type == *SPLASH* || $type == *POPUP* ]]; then kind[$id]=ignore
+    elif [ -z "$geo" ]; then return
+    else kind[$id]=dialog
+    fi
+  fi
+  echo "${kind[$id]}"
+}
+
+answer() {   # answer ID: Return or Escape, a click in its middle when keys do not help
+  local id=$1
+  # Dialogs are made once and shown again and again: count each showing.
+  if [ "$id" != "$last_dialog" ]; then
+    last_dialog=$id; tries=0; dialogs=$((dialogs + 1))
+  fi
+  tries=$((tries + 1))
+  if [ "$tries" -gt 40 ]; then
+    [ "$tries" -eq 41 ] && { stuck=$((stuck + 1)); problems+=("start $starts: dialog \"$(xdotool getwindowname "$id" 2>/dev/null)\" does not close"); log "stuck dialog"; }
+    return
+  fi
+  if [ $((tries % 8)) -eq 0 ]; then
+    eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)"
+    xdotool mousemove --window "$id" $((WIDTH / 2)) $((HEIGHT / 2)) click 1 2>/dev/null
+    clicks=$((clicks + 1))
+  elif [ $((RANDOM % 10)) -lt 3 ]; then
+    xdotool windowfocus "$id" key Return 2>/dev/null; returns=$((returns + 1))
+  else
+    xdotool windowfocus "$id" key Escape 2>/dev/null; escapes=$((escapes + 1))
+  fi
+}
+
+# The enabled puzzles, read off the toolbar: a disabled button is grey.
+enabled_games() {
+  import -window "$main" -crop 500x33+0+0 +repage "$work/bar.png" 2>/dev/null || return
+  for g in "${games[@]}"; do
+    set -- $g
+    sat=$(convert "$work/bar.png" -crop 17x17+$(($2 + 4))+8 +repage -colorspace HSL -format '%[fx:maxima.g]' info: 2>/dev/null)
+    awk -v s="${sat:-0}" 'BEGIN {exit !(s > 0.25)}' && echo "$1 $2"
+  done
+}
+
+press_somewhere() {
+  local b=$((RANDOM % 3 + 1)) x y
+  if [ $((RANDOM % 4)) -eq 0 ]; then
+    set -- ${toolbar[$((RANDOM % ${#toolbar[@]}))]}
+    x=$(($2 + 2 + RANDOM % ($3 - 4))); y=$((6 + RANDOM % 21)); bar=$((bar + 1))
+  else
+    x=$((RANDOM % 500)); y=$((33 + RANDOM % 333)); area=$((area + 1))
+  fi
+  xdotool mousemove --window "$main" "$x" "$y" click "$b" 2>/dev/null || return
+  presses=$((presses + 1)); by_button[$b]=$((by_button[$b] + 1))
+}
+
+# Waits for an answer to the ping; false after $hang seconds of silence.
+answers() {
+  local waited=0
+  while ! "$work/xping" "$main" 1000; do
+    kill -0 "$app_pid" 2>/dev/null || return 0
+    waited=$((waited + 1))
+    [ "$waited" -ge "$hang" ] && return 1
+  done
+  pings=$((pings + 1))
+  return 0
+}
+
+log "soak for $minutes min, seed $seed, $prog on $DISPLAY"
+end=$((SECONDS + minutes * 60))
+next_switch=$((SECONDS + switch_every))
+game_turn=0
+start_app
+while [ "$SECONDS" -lt "$end" ]; do
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    wait "$app_pid"; rc=$?
+    if [ "$rc" -eq 0 ]; then quits=$((quits + 1))
+    else
+      crashes=$((crashes + 1)); problems+=("start $starts: ended with exit code $rc")
+      log "the program ended with exit code $rc; the end of its output:"; tail -n 25 "$work/app.$starts.log"
+    fi
+    start_app
+    continue
+  fi
+  dialog_up=""
+  for id in $(xdotool search --onlyvisible --class '^quirlo$' 2>/dev/null); do
+    case $(classify "$id") in
+      main) main=$id ;;
+      dialog) dialog_up=$id ;;
+    esac
+  done
+  if [ -n "$dialog_up" ]; then
+    answer "$dialog_up"
+    sleep 0.2
+    continue
+  fi
+  last_dialog=""
+  [ -n "$main" ] || { sleep 0.2; continue; }
+
+  if [ "$SECONDS" -ge "$next_switch" ]; then
+    next_switch=$((SECONDS + switch_every))
+    mapfile -t on < <(enabled_games)
+    if [ ${#on[@]} -gt 0 ]; then
+      for g in "${on[@]}"; do enabled_seen[${g% *}]=1; done
+      game_turn=$(( (game_turn + 1) % ${#on[@]} ))
+      set -- ${on[$game_turn]}
+      xdotool mousemove --window "$main" $(($2 + 12)) 16 click 1 2>/dev/null && switches=$((switches + 1))
+    fi
+  fi
+
+  # Now and then a burst, as an impatient player clicks through an animation.
+  burst=1
+  [ $((RANDOM % 10)) -eq 0 ] && burst=$((2 + RANDOM % 4))
+  for _ in $(seq $burst); do press_somewhere; done
+  if ! answers; then
+    hangs=$((hangs + 1)); problems+=("start $starts: no answer for $hang s")
+    log "hang: the window gave no answer for $hang s"
+    import -window root "$work/hang-$hangs.png" 2>/dev/null
+    command -v gdb >/dev/null && gdb -p "$app_pid" -batch -ex 'thread apply all bt' 2>/dev/null | tail -40
+    kill -9 "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null
+    start_app
+    continue
+  fi
+  sleep "$pace"
+done
+[ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; app_pid=""
+
+reports=$(cat "$work"/app.*.log | grep -cE 'runtime error:|ERROR: (Address|Leak|Thread|Memory)Sanitizer')
+if [ "$reports" -gt 0 ]; then
+  problems+=("$reports sanitizer reports")
+  cat "$work"/app.*.log | grep -E -A12 'runtime error:|ERROR: (Address|Leak|Thread|Memory)Sanitizer' | head -60
+fi
+
+echo "== soak figures ($minutes min, seed $seed, $(basename "$(dirname "$prog")")/$(basename "$prog")) =="
+echo "program starts:        $starts (quit by Exit and Yes: $quits, crashed: $crashes)"
+echo "presses:               $presses (playing area $area, toolbar $bar; left ${by_button[1]}, middle ${by_button[2]}, right ${by_button[3]})"
+echo "dialogs answered:      $dialogs shown (keys: Return $returns, Escape $escapes; clicks $clicks)"
+seen="${!enabled_seen[*]}"
+echo "puzzles enabled:       ${seen:-none seen}; switches: $switches"
+echo "liveness checks:       $pings answered, hangs: $hangs, dialogs that would not close: $stuck"
+echo "sanitizer reports:     $reports"
+if [ ${#problems[@]} -gt 0 ]; then
+  keep=${SOAK_KEEP:-/tmp/quirlo-soak}
+  mkdir -p "$keep" && cp "$work"/app.*.log "$work"/*.png "$keep"/ 2>/dev/null
+  echo "the program's output and screenshots are kept in $keep"
+  printf 'PROBLEM: %s\n' "${problems[@]}"
+  exit 1
+fi
+echo "no problems"

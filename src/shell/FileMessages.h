@@ -1,0 +1,15 @@
+#pragma once
+// What the player reads when a file lets the game down: a picture file that
+// cannot be loaded, settings that cannot be saved. In the player's language,
+// naming the file and the reason.
+#include "platform/Bitmap.h"
+#include "platform/SettingsStore.h"
+#include <QString>
+
+namespace quirlo {
+
+QString pictureFailureText(BmpFault fault, const QString &path);
+// The whole message shown before the program ends.
+QString saveFailureText(const SaveError &error);
+
+} // namespace quirlo
