@@ -69,19 +69,29 @@ start_app() {
 }
 
 # Every visible window of the program but the main one that wants an answer.
+# The main window is the plain top-level one (any size: the player may zoom);
+# dialogs, tool-tips, menus and the splash say what they are.
 classify() {   # classify ID -> main | dialog | ignore
   local id=$1
   if [ -z "${kind[$id]:-}" ]; then
-    local geo type
-    geo=$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}')
+    local type name
     type=$(xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null)
-    if [ "$geo" = "500x366" ]; then kind[$id]=main
-    elif [[ $type == *TOOLTIP* || $type == *SPLASH* || $type == *POPUP* ]]; then kind[$id]=ignore
-    elif [ -z "$geo" ]; then return
-    else kind[$id]=dialog
+    name=$(xdotool getwindowname "$id" 2>/dev/null)
+    if [ -z "$type" ]; then return
+    elif [[ $type == *TOOLTIP* || $type == *SPLASH* || $type == *POPUP* || $type == *MENU* ]]; then kind[$id]=ignore
+    elif [[ $type == *DIALOG* ]]; then kind[$id]=dialog
+    elif [ "$name" = "Quirlo V1.2" ]; then kind[$id]=main
+    else kind[$id]=ignore
     fi
   fi
   echo "${kind[$id]}"
+}
+
+# Whole-pixel zoom of the main window (the toolbar's menu may change it).
+zoom_of() {
+  local w
+  w=$(xdotool getwindowgeometry "$main" 2>/dev/null | awk '/Geometry/ {split($2, a, "x"); print a[1]}')
+  echo $(( ${w:-500} / 500 > 0 ? ${w:-500} / 500 : 1 ))
 }
 
 answer() {   # answer ID: Return or Escape, a click in its middle when keys do not help
@@ -108,7 +118,10 @@ answer() {   # answer ID: Return or Escape, a click in its middle when keys do n
 
 # The enabled puzzles, read off the toolbar: a disabled button is grey.
 enabled_games() {
-  import -window "$main" -crop 500x33+0+0 +repage "$work/bar.png" 2>/dev/null || return
+  local z
+  z=$(zoom_of)
+  import -window "$main" -crop $((500 * z))x$((33 * z))+0+0 +repage "$work/bar.png" 2>/dev/null || return
+  [ "$z" -gt 1 ] && { convert "$work/bar.png" -sample 500x33 "$work/bar.png" 2>/dev/null || return; }
   for g in "${games[@]}"; do
     set -- $g
     sat=$(convert "$work/bar.png" -crop 17x17+$(($2 + 4))+8 +repage -colorspace HSL -format '%[fx:maxima.g]' info: 2>/dev/null)
@@ -124,7 +137,9 @@ press_somewhere() {
   else
     x=$((RANDOM % 500)); y=$((33 + RANDOM % 333)); area=$((area + 1))
   fi
-  xdotool mousemove --window "$main" "$x" "$y" click "$b" 2>/dev/null || return
+  local z
+  z=$(zoom_of)
+  xdotool mousemove --window "$main" $((x * z)) $((y * z)) click "$b" 2>/dev/null || return
   presses=$((presses + 1)); by_button[$b]=$((by_button[$b] + 1))
 }
 
@@ -178,7 +193,8 @@ while [ "$SECONDS" -lt "$end" ]; do
       for g in "${on[@]}"; do enabled_seen[${g% *}]=1; done
       game_turn=$(( (game_turn + 1) % ${#on[@]} ))
       set -- ${on[$game_turn]}
-      xdotool mousemove --window "$main" $(($2 + 12)) 16 click 1 2>/dev/null && switches=$((switches + 1))
+      z=$(zoom_of)
+      xdotool mousemove --window "$main" $(( ($2 + 12) * z)) $((16 * z)) click 1 2>/dev/null && switches=$((switches + 1))
     fi
   fi
 
