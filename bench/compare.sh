@@ -8,7 +8,8 @@
 # one run: the machine's noise is larger than run-to-run differences.
 #
 # Usage: bash bench/compare.sh [path/to/quirlo]
-#   ROUNDS=10 IDLE=10 SETTLE=4  (idle window and the wait before it, seconds)
+#   ROUNDS=10 IDLE=10 SETTLE=4  (idle window and the wait before it, seconds;
+#   the wait is never shorter than the splash's 3 s)
 # Without a path it builds build-release/quirlo (Release) first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +25,10 @@ twiddle=/usr/games/sgt-twiddle
 rounds=${ROUNDS:-10}
 idle=${IDLE:-10}
 settle=${SETTLE:-4}
+# Quirlo greets every player with a 3 s splash that holds the window modal:
+# an idle window opened earlier would count its closing, and a first move
+# made earlier would only click it away. So the wait is at least 3.5 s.
+settle=$(python3 -c "import sys; print(max(float(sys.argv[1]), 3.5))" "$settle")
 
 work=$(mktemp -d)
 xvfb_pid=""

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFont>
+#include <QThread>
 #include <cstdio>
 #include <thread>
 
@@ -46,6 +47,9 @@ public:
 
 int main(int argc, char *argv[])
 {
+    // Qt takes the first thread that touches it for the main thread; the
+    // warm-up below opens files through Qt, so this thread claims it first.
+    QThread::currentThread();
     // Work that needs no display runs beside the connection to it, which
     // mostly waits for the server: reading the font configuration (some
     // forty files, else read at the first paint) and decoding the pictures.

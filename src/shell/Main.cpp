@@ -2,7 +2,6 @@
 
 #include "besttimes/P_high.h"
 #include "platform/Desktop.h"
-#include "platform/FluidMusicPlayer.h"
 #include "platform/Ticks.h"
 #include "platform/Zoom.h"
 #include "puzzles/Dinker.h"
@@ -270,7 +269,11 @@ void TMainForm::buildToolbar()
     connect(OptionBtn, &PressButton::pressedWith, this, [this](int b) { cycle_->OptionBtnMouseDown(b); });
     connect(PauseBtn, &QToolButton::clicked, this, [this] { cycle_->PauseBtnClick(); });
     connect(MidiBtn, &QToolButton::clicked, this, [this] { MidiBtnClick(); });
-    connect(soundbtn, &QToolButton::toggled, this, [this](bool on) { cycle_->SoundOn = on; });
+    connect(soundbtn, &QToolButton::toggled, this, [this](bool on) {
+        cycle_->SoundOn = on;
+        if (on)
+            requestEffects();
+    });
     connect(HighScoreBtn, &QToolButton::clicked, this, [this] { cycle_->HighScoreBtnClick(); });
     connect(ExitBtn, &QToolButton::clicked, this, [this] { ExitBtnClick(); });
     connect(TongueBtn, &QToolButton::clicked, this, [this] { TongueBtnClick(); });
@@ -316,12 +319,12 @@ bool TMainForm::FormCreate()
     for (int g = 0; g < kGames; ++g)
         gameButtons_[g]->setEnabled(cycle_->available(g));
 
-    // The effects are converted and the audio output opened on the effects'
-    // own thread; the synthesizer starts on its own when a piece is opened.
-    effects_ = std::make_unique<EffectPlayer>();
-    effects_->load(soundEffects());
-    if (!musicPlayer_)
-        musicPlayer_ = std::make_unique<FluidMusicPlayer>();
+    // The sound players arrive in modules after the first paint (startAudio).
+    if (!musicPlayer_) {
+        auto late = std::make_unique<DeferredMusicPlayer>();
+        lateMusic_ = late.get();
+        musicPlayer_ = std::move(late);
+    }
     music_ = std::make_unique<Music>(*musicPlayer_, programDir_);
     music_->down = settings_.music;
     music_->search();
@@ -492,6 +495,8 @@ void TMainForm::PlaceRulesShape()
 
 bool TMainForm::eventFilter(QObject *o, QEvent *e)
 {
+    if (o == box && e->type() == QEvent::Paint && !audio_)
+        startAudio();
     if (o == box && e->type() == QEvent::Paint && FirstActivation)
         QTimer::singleShot(0, this, [this] { FormActivate(); });
     if (o == box && e->type() == QEvent::ToolTip) {
@@ -534,8 +539,39 @@ void TMainForm::MidiBtnClick()
 {
     music_->down = MidiBtn->isChecked();
     music_->MidiBtnClick();
+    if (music_->wanted())
+        requestMusic();
     SetHints();
     updateTimer();
+}
+
+void TMainForm::startAudio()
+{
+    // Each module only when its sound is switched on: effects right away, so
+    // the first press already sounds, the synthesizer when music is wanted.
+    audio_ = std::make_unique<AudioModuleLoader>();
+    if (cycle_->SoundOn)
+        requestEffects();
+    if (music_ && music_->wanted())
+        requestMusic();
+}
+
+void TMainForm::requestEffects()
+{
+    if (!audio_)
+        return;
+    audio_->requestEffects([this](std::unique_ptr<Effects> effects) {
+        effects_ = std::move(effects);
+        if (effects_)
+            effects_->load(soundEffects());
+    });
+}
+
+void TMainForm::requestMusic()
+{
+    if (!audio_ || !lateMusic_)
+        return;
+    audio_->requestMusic([this](std::unique_ptr<MusicPlayer> player) { lateMusic_->attach(std::move(player)); });
 }
 
 // ShellUi

@@ -1,7 +1,7 @@
 #pragma once
 // The main window: toolbar, time display and playing area, the settings, and
 // the dialogs of a run. The play itself lives in PlayCycle.
-#include "platform/EffectPlayer.h"
+#include "platform/AudioModules.h"
 #include "platform/HelpViewer.h"
 #include "platform/MusicPlayer.h"
 #include "platform/PaintBox.h"
@@ -124,6 +124,9 @@ private:
 
     void FormActivate();
     void FormClose();
+    void startAudio();   // at the first paint
+    void requestEffects();
+    void requestMusic();
     void buildToolbar();
     void zoomMenu(const QPoint &globalPos);
     QToolButton *makeButton(const char *name, int x, int width, const QString &picture);
@@ -136,7 +139,9 @@ private:
     QTimer Timer;
     std::unique_ptr<MusicPlayer> musicPlayer_;
     std::unique_ptr<Music> music_;
-    std::unique_ptr<EffectPlayer> effects_;
+    std::unique_ptr<Effects> effects_;
+    DeferredMusicPlayer *lateMusic_ = nullptr;   // musicPlayer_ until its module arrives
+    std::unique_ptr<AudioModuleLoader> audio_;
     HelpViewer help_;
     bool FirstActivation = false;
     bool zintarLinkOn_ = true;

@@ -34,6 +34,10 @@ want=(/usr/bin/quirlo /usr/share/applications/example.zintar.Quirlo.desktop
 for f in "$source"/data/*.bmp "$source"/data/*.mid "$source"/data/QRLO.HLP; do
   want+=("/usr/share/quirlo/$(basename "$f")")
 done
+# The sound modules, in the package's private library folder.
+moddir=$(dirname "$(grep -m1 '/quirlo-effects\.so$' "$work/files" || echo /none/x)")
+[[ "$moddir" == /usr/lib/*quirlo ]] || fail "the sound modules are not in /usr/lib/.../quirlo: $moddir"
+want+=("$moddir/quirlo-effects.so" "$moddir/quirlo-music.so")
 for f in "${want[@]}"; do grep -qx "$f" "$work/files" || fail "$f missing from the package"; done
 extra=$(grep -v '/$' "$work/files" | grep -vxF -f <(printf '%s\n' "${want[@]}") || true)
 [ -z "$extra" ] || fail "unexpected files in the package: $extra"

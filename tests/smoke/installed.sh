@@ -21,6 +21,9 @@ for f in bin/quirlo share/applications/example.zintar.Quirlo.desktop \
          share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/example.zintar.Quirlo.png; do
   [ -e "$prefix/$f" ] || fail "$f not installed"
 done
+for m in effects music; do
+  [ -n "$(find "$prefix/lib" -path "*/quirlo/quirlo-$m.so" 2>/dev/null)" ] || fail "sound module $m not installed in lib/quirlo"
+done
 [ -z "$(ls "$prefix/bin" | grep -v '^quirlo$')" ] || fail "more than the program in bin/: $(ls "$prefix/bin")"
 grep -qx "Exec=$prefix/bin/quirlo" "$prefix/share/applications/example.zintar.Quirlo.desktop" || fail "menu entry does not start the installed program"
 
@@ -33,6 +36,8 @@ launch
 main=$(wait_for 500 366) || fail "no main window (picture not found?)"
 click_splash
 sleep 0.3
+# The installed program finds its effects module (loaded after the first paint).
+grep -q "$prefix/lib/.*quirlo-effects\.so" "/proc/$app_pid/maps" || fail "the installed program did not load its effects module"
 eval "$(xdotool getwindowgeometry --shell "$main")"
 xdotool mousemove $((X + 420 + 12)) $((Y + 4 + 12)) click 1
 wait_for 640 520 >/dev/null || fail "the help did not open: $(windows)"
