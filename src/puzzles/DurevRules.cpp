@@ -1,4 +1,5 @@
 #include "puzzles/DurevRules.h"
+#include "puzzles/TableReader.h"
 
 #include <string_view>
 
@@ -15,26 +16,26 @@ using LevelTable = std::array<std::array<std::int32_t, kGloggs>, kGloggs>;
 // durev named twice, a step beyond 2) stops the build.
 class LevelParser {
 public:
-    constexpr explicit LevelParser(std::string_view text) : s_(text) {}
+    constexpr explicit LevelParser(std::string_view text) : in_(text) {}
 
     constexpr LevelTable parse()
     {
         LevelTable t{};
         for (int clicked = 0; clicked < kGloggs; ++clicked) {
-            if (digit() != clicked)
+            if (in_.number() != clicked)
                 throw "turn table: clicked gloggs must be listed 0 to 8 in order";
-            expect('-');
-            expect('>');
+            in_.expect('-');
+            in_.expect('>');
             do {
-                const int g = digit();
+                const int g = in_.number();
                 if (g < 0 || g >= kGloggs)
                     throw "turn table: no such durev";
                 std::int32_t step = 1;
-                if (accept(':')) {
-                    const bool negative = accept('-');
+                if (in_.accept(':')) {
+                    const bool negative = in_.accept('-');
                     if (!negative)
-                        expect('+');
-                    step = digit();
+                        in_.expect('+');
+                    step = in_.number();
                     if (step < 1 || step > 2)
                         throw "turn table: a step is 1 or 2";
                     if (negative)
@@ -43,46 +44,17 @@ public:
                 if (t[clicked][g] != 0)
                     throw "turn table: durev named twice";
                 t[clicked][g] = step;
-            } while (accept(','));
+            } while (in_.accept(','));
             if (clicked < kGloggs - 1)
-                expect(';');
+                in_.expect(';');
         }
-        skipSpaces();
-        if (i_ != s_.size())
+        if (!in_.atEnd())
             throw "turn table: text after durev 8";
         return t;
     }
 
 private:
-    constexpr void skipSpaces()
-    {
-        while (i_ < s_.size() && s_[i_] == ' ')
-            ++i_;
-    }
-    constexpr bool accept(char c)
-    {
-        skipSpaces();
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    constexpr void expect(char c)
-    {
-        if (!accept(c))
-            throw "turn table: malformed entry";
-    }
-    constexpr int digit()
-    {
-        skipSpaces();
-        if (i_ >= s_.size() || s_[i_] < '0' || s_[i_] > '9')
-            throw "turn table: digit expected";
-        return s_[i_++] - '0';
-    }
-
-    std::string_view s_;
-    std::size_t i_ = 0;
+    TableReader in_;
 };
 
 constexpr TurnTable buildTable(const std::array<std::string_view, kMaxLevel> &levels)

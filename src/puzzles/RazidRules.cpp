@@ -1,4 +1,5 @@
 #include "puzzles/RazidRules.h"
+#include "puzzles/TableReader.h"
 
 #include <string_view>
 #include <utility>
@@ -10,50 +11,6 @@ namespace {
 // The tables are written the way the designers list them and read at compile
 // time; a slip (a place out of range, a ring of the wrong length, a hot spot
 // away from its ring, a pattern ring with too few discs) stops the build.
-class Reader {
-public:
-    constexpr explicit Reader(std::string_view text) : s_(text) {}
-
-    constexpr bool atEnd()
-    {
-        skipSpaces();
-        return i_ == s_.size();
-    }
-    constexpr bool accept(char c)
-    {
-        skipSpaces();
-        if (i_ < s_.size() && s_[i_] == c) {
-            ++i_;
-            return true;
-        }
-        return false;
-    }
-    constexpr void expect(char c)
-    {
-        if (!accept(c))
-            throw "razid table: malformed entry";
-    }
-    constexpr int number()
-    {
-        skipSpaces();
-        if (i_ >= s_.size() || s_[i_] < '0' || s_[i_] > '9')
-            throw "razid table: number expected";
-        int n = 0;
-        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9')
-            n = 10 * n + (s_[i_++] - '0');
-        return n;
-    }
-
-private:
-    constexpr void skipSpaces()
-    {
-        while (i_ < s_.size() && s_[i_] == ' ')
-            ++i_;
-    }
-    std::string_view s_;
-    std::size_t i_ = 0;
-};
-
 constexpr bool validPlace(int p) { return p >= 1 && p <= kPlaces; }
 constexpr int abs(int v) { return v < 0 ? -v : v; }
 
@@ -96,7 +53,7 @@ struct NumberedRing {
 constexpr NumberedRing ring(int number, std::string_view placeList, int hx, int hy)
 {
     Ring r{};
-    Reader in(placeList);
+    TableReader in(placeList);
     int sumX = 0, sumY = 0;
     while (!in.atEnd()) {
         const int p = in.number();
@@ -169,7 +126,7 @@ template <std::size_t N>
 constexpr std::array<GuideLine, N> lines(std::string_view text, int places)
 {
     std::array<GuideLine, N> t{};
-    Reader in(text);
+    TableReader in(text);
     for (std::size_t i = 0; i < N; ++i) {
         if (i > 0)
             in.expect(',');
@@ -229,7 +186,7 @@ constexpr std::array<std::int32_t, kMaxLevel + 1> kBuiltDiscCounts{0, 18, 18, 18
 constexpr Pattern patternRow(std::string_view text, int discs)
 {
     Pattern p{};
-    Reader in(text);
+    TableReader in(text);
     constexpr int ringEnd[] = {6, 18, 36};
     int place = 1;
     for (int r = 0; r < 3 && place <= discs; ++r) {
