@@ -1,23 +1,11 @@
 #include "platform/PaintBox.h"
+#include "support/PaintCounter.h"
 
 #include <QtTest>
 
 using namespace quirlo;
 
-namespace {
-
-// Counts the paint events a widget receives, including synchronous ones.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
-
-} // namespace
+using test::PaintCounter;
 
 class TstPaintBox : public QObject {
     Q_OBJECT

@@ -2,6 +2,7 @@
 #include "shell/Main.h"
 #include "platform/Zoom.h"
 #include "support/FakeMusicPlayer.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,16 +52,7 @@ void answerNextModalNotingTimer(const TMainForm &form, Qt::Key key, bool *timerW
     poll->start(10);
 }
 
-// Counts the paint events a widget receives.
-struct PaintCounter : QObject {
-    int paints = 0;
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
+using test::PaintCounter;
 
 QString dataDir()
 {
