@@ -253,11 +253,18 @@ void TMainForm::buildToolbar()
     bevel->setGeometry(275, 4, 120, 26);
     auto *field = new QFrame(ToolPanel);
     field->setGeometry(276, 5, 117, 24);
-    field->setStyleSheet(QStringLiteral("background: black;"));
+    // Palettes, not style sheets: the first style sheet would bring in the
+    // whole style-sheet engine, a cost at every start for two colours.
+    QPalette fieldColours = field->palette();
+    fieldColours.setColor(QPalette::Window, Qt::black);
+    field->setPalette(fieldColours);
+    field->setAutoFillBackground(true);
     TimeLabel = new QLabel(ToolPanel);
     TimeLabel->setObjectName(QStringLiteral("TimeLabel"));
     TimeLabel->setGeometry(280, 12, 33, 16);
-    TimeLabel->setStyleSheet(QStringLiteral("color: #00ff00; background: transparent;"));
+    QPalette labelColours = TimeLabel->palette();
+    labelColours.setColor(QPalette::WindowText, QColor(0x00, 0xff, 0x00));
+    TimeLabel->setPalette(labelColours);
     QFont labelFont(QStringLiteral("MS Sans Serif"));
     labelFont.setPixelSize(11);
     TimeLabel->setFont(labelFont);
