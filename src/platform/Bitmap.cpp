@@ -128,6 +128,39 @@ bool pixelDataComplete(const QByteArray &data, QString *why)
     }
 }
 
+// The picture files are plain 24-bit pictures; they are read here in one
+// pass, several times faster than the general reader, which stays for every
+// other kind (and for headers out of the ordinary). Null when not this kind.
+QImage decodePlain24(const QByteArray &data)
+{
+    const qint64 n = data.size();
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    if (n < 54 || p[0] != 'B' || p[1] != 'M')
+        return {};
+    const qint64 headerSize = le32(p + 14);
+    const qint64 width = qint32(le32(p + 18));
+    const qint64 height = qint32(le32(p + 22));
+    if (headerSize < 40 || le16(p + 26) != 1 || le16(p + 28) != 24 || le32(p + 30) != 0)
+        return {};
+    const qint64 rows = std::abs(height);
+    if (width <= 0 || rows == 0 || width > 32767 || rows > 32767)
+        return {};
+    const qint64 stride = (width * 3 + 3) / 4 * 4;
+    const qint64 offBits = le32(p + 10);
+    if (offBits < 14 + headerSize || offBits + stride * rows > n)
+        return {};
+    QImage img(int(width), int(rows), QImage::Format_RGB32);
+    if (img.isNull())
+        return {};
+    for (qint64 y = 0; y < rows; ++y) {
+        const uchar *in = p + offBits + stride * (height > 0 ? rows - 1 - y : y);   // positive: bottom-up
+        auto *out = reinterpret_cast<QRgb *>(img.scanLine(int(y)));
+        for (qint64 x = 0; x < width; ++x, in += 3)
+            out[x] = kOpaque | quint32(in[2]) << 16 | quint32(in[1]) << 8 | in[0];
+    }
+    return img;
+}
+
 } // namespace
 
 bool Bitmap::loadBmp(const QString &path, QString *error, BmpFault *fault)
@@ -152,14 +185,17 @@ bool Bitmap::loadBmp(const QString &path, QString *error, BmpFault *fault)
     QString why;
     if (!pixelDataComplete(data, &why))
         return fail(BmpFault::Incomplete, QStringLiteral("The picture file \"%1\" is incomplete: %2.").arg(name, why));
-    QBuffer buffer;
-    buffer.setData(data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "bmp");
-    reader.setDecideFormatFromContent(false);
-    // Left on, the reader would load every image plugin to ask it about the data.
-    reader.setAutoDetectImageFormat(false);
-    QImage loaded = reader.read();
+    QImage loaded = decodePlain24(data);
+    if (loaded.isNull()) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "bmp");
+        reader.setDecideFormatFromContent(false);
+        // Left on, the reader would load every image plugin to ask it about the data.
+        reader.setAutoDetectImageFormat(false);
+        loaded = reader.read();
+    }
     if (loaded.isNull())
         return fail(BmpFault::NotBmp, QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(name));
     assign(loaded);

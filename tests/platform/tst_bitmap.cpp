@@ -1,6 +1,7 @@
 #include "platform/Bitmap.h"
 
 #include <QFile>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -182,6 +183,8 @@ private slots:
     void loadBmpReadsPicture();
     void loadBmpWholeOrNot_data();
     void loadBmpWholeOrNot();
+    void loadBmpAgreesWithReader_data();
+    void loadBmpAgreesWithReader();
     void fontSize_data();
     void fontSize();
     void textCentred();
@@ -459,6 +462,12 @@ void TstBitmap::loadBmpWholeOrNot_data()
     QTest::newRow("16-bit 5-6-5 fields") << makeBmp(shape(16, 3)) << true << shape(16, 3);
     QTest::newRow("8-bit top-down") << makeBmp(shape(8, 0, true)) << true << shape(8, 0, true);
     QTest::newRow("24-bit top-down") << makeBmp(shape(24, 0, true)) << true << shape(24, 0, true);
+    // Rows of 5 pixels are padded from 15 to 16 bytes.
+    for (bool topDown : {false, true}) {
+        BmpShape padded = shape(24, 0, topDown);
+        padded.w = 5;
+        QTest::addRow("24-bit padded rows%s", topDown ? " top-down" : "") << makeBmp(padded) << true << padded;
+    }
     QTest::newRow("RLE8") << makeBmp(shape(8, 1)) << true << shape(8, 1);
     QTest::newRow("RLE4") << makeBmp(shape(4, 2)) << true << shape(4, 2);
 
@@ -505,6 +514,26 @@ void TstBitmap::loadBmpWholeOrNot()
     for (int y = 0; y < shape.h; ++y)
         for (int x = 0; x < shape.w; ++x)
             QCOMPARE(b.pixel(x, y) & mask, (expectedColour(shape, x, y) | 0xff000000u) & mask);
+}
+
+// The program's own picture files go the quick way: it must give exactly what Qt's reader gives.
+void TstBitmap::loadBmpAgreesWithReader_data()
+{
+    QTest::addColumn<QString>("file");
+    for (const char *name : {"b1.bmp", "b2.bmp", "b3.bmp", "b4.bmp"})
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+void TstBitmap::loadBmpAgreesWithReader()
+{
+    QFETCH(QString, file);
+    const QString path = qEnvironmentVariable("QUIRLO_DATA_DIR") + QLatin1Char('/') + file;
+    QImageReader reader(path, "bmp");
+    const QImage expected = reader.read().convertToFormat(QImage::Format_RGB32);
+    QVERIFY2(!expected.isNull(), qPrintable(path));
+    Bitmap b;
+    QVERIFY(b.loadBmp(path));
+    QCOMPARE(b.image(), expected);
 }
 
 QTEST_MAIN(TstBitmap)
