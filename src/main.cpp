@@ -1,15 +1,20 @@
+#include "platform/Bitmap.h"
 #include "platform/Random.h"
 #include "platform/SettingsStore.h"
 #include "resources/Resources.h"
 #include "shell/Main.h"
+#include "shell/PlayCycle.h"
+#include "shell/Settings.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFont>
 #include <QThread>
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 #ifdef QUIRLO_HAVE_FONTCONFIG
@@ -19,9 +24,9 @@
 namespace {
 // The folder of the program's files: beside the program (the build tree, a
 // copied folder), else the installed layout bin/ (or games/) + share/quirlo/.
-QString findProgramDir()
+QString findProgramDir(const QString &programFolder)
 {
-    const QDir own(QCoreApplication::applicationDirPath());
+    const QDir own(programFolder);
     const QString installed = own.absoluteFilePath(QStringLiteral("../share/quirlo"));
     for (const QString &dir : {own.absolutePath(), QDir::cleanPath(installed)})
         if (QFileInfo::exists(dir + QStringLiteral("/QRLO.HLP")) || QFileInfo::exists(dir + QStringLiteral("/b1.bmp")))
@@ -50,18 +55,32 @@ int main(int argc, char *argv[])
     // Qt takes the first thread that touches it for the main thread; the
     // warm-up below opens files through Qt, so this thread claims it first.
     QThread::currentThread();
+    QCoreApplication::setOrganizationName(QStringLiteral("Zintar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quirlo"));
     // Work that needs no display runs beside the connection to it, which
     // mostly waits for the server: reading the font configuration (some
-    // forty files, else read at the first paint) and decoding the pictures.
-    std::thread warmUp([] {
+    // forty files, else read at the first paint), the settings and the
+    // picture file of the game to come, and decoding the pictures.
+    std::unique_ptr<quirlo::SettingsStore> store;
+    QString sheetPath;
+    quirlo::Bitmap sheet;
+    std::thread warmUp([&] {
 #ifdef QUIRLO_HAVE_FONTCONFIG
         FcInit();
 #endif
+        store = std::make_unique<quirlo::SettingsStore>();
+        // The program's folder, as QApplication will tell it, where the system says it plainly.
+        const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+        if (!exe.isEmpty()) {
+            const int game = quirlo::loadSettings(*store).mode;
+            sheetPath = findProgramDir(QFileInfo(exe).absolutePath()) +
+                        quirlo::PlayCycle::sheetFileName(game >= 0 && game < quirlo::kGames ? game : 0);
+            if (!sheet.loadBmp(sheetPath))
+                sheetPath.clear();   // the start reads it again and says what is wrong
+        }
         quirlo::preloadPictures();
     });
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Zintar"));
-    QApplication::setApplicationName(QStringLiteral("Quirlo"));
     // The window is laid out for these faces; the free metric twins stand in.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
@@ -77,10 +96,11 @@ int main(int argc, char *argv[])
         quirlo::programRandom().seed(seed);
     else
         quirlo::programRandom().seedFromClock();
-    quirlo::SettingsStore store;
-    const QString programDir = findProgramDir();
+    const QString programDir = findProgramDir(QCoreApplication::applicationDirPath());
 
-    quirlo::TMainForm mainForm(store, programDir, quirlo::programRandom());
+    quirlo::TMainForm mainForm(*store, programDir, quirlo::programRandom());
+    if (!sheetPath.isEmpty())
+        mainForm.cycle().offerSheet(sheetPath, std::move(sheet));
     if (!mainForm.FormCreate())
         return 1;
     mainForm.createDialogs();

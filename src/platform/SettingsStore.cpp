@@ -137,7 +137,6 @@ void SettingsStore::Model::set(const QString &subkey, const QString &name, const
 }
 
 SettingsStore::SettingsStore()
-    : guard_(std::make_unique<QObject>())
 {
     QSettings native(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
     file_ = native.fileName();
@@ -148,7 +147,7 @@ SettingsStore::SettingsStore()
 }
 
 SettingsStore::SettingsStore(const QString &iniFile)
-    : file_(QFileInfo(iniFile).absoluteFilePath()), guard_(std::make_unique<QObject>())
+    : file_(QFileInfo(iniFile).absoluteFilePath())
 {
     readBackend(&model_);
 }
@@ -239,6 +238,10 @@ void SettingsStore::scheduleSync()
     if (syncScheduled_ || !QCoreApplication::instance())
         return;
     syncScheduled_ = true;
+    // Made here, by the thread that writes, not when the store is read: the
+    // program reads its store on a helper thread while the window is built.
+    if (!guard_)
+        guard_ = std::make_unique<QObject>();
     QTimer::singleShot(0, guard_.get(), [this] {
         syncScheduled_ = false;
         if (!lastSaveFailed_)

@@ -46,6 +46,7 @@ struct SaveError {
 class SettingsStore {
 public:
     // The store of the current user (organisation "Zintar", application "Quirlo").
+    // It may be made on another thread than the one that then uses it.
     SettingsStore();
     // A store in an INI file of its own, for tests.
     explicit SettingsStore(const QString &iniFile);

@@ -97,7 +97,7 @@ void preloadPictures()
     for (int size : {16, 32, 48, 64, 128, 256})
         load(QStringLiteral(":/quirlo/icon%1.png").arg(size));
     resourceBitmap(rbDigitStrip);
-    splashPicture();
+    load(QStringLiteral(":/quirlo/splash.png"));   // kept until the splash takes it
 }
 
 } // namespace quirlo

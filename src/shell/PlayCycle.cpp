@@ -69,10 +69,22 @@ bool PlayCycle::loadSheet(int game, Bitmap &into, QString *error) const
     return false;
 }
 
+void PlayCycle::offerSheet(const QString &path, Bitmap sheet)
+{
+    offeredPath_ = path;
+    offered_ = std::move(sheet);
+}
+
 bool PlayCycle::start(int game, QString *error)
 {
     GameIndex = static_cast<std::uint8_t>(game);
-    if (!loadSheet(game, sheet_, error))
+    const bool offered = offered_.width() > 0 && offeredPath_ == programDir_ + sheetFileName(game);
+    Bitmap ahead = std::move(offered_);
+    offered_ = Bitmap();
+    offeredPath_.clear();
+    if (offered)
+        sheet_ = std::move(ahead);
+    else if (!loadSheet(game, sheet_, error))
         return false;
     work_.setSize(666, 333);
     GameStatus.fill(gsNotSetUp);

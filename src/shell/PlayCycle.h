@@ -54,6 +54,10 @@ public:
     // Start-up: loads the sheet of the game and sizes WorkBitmap (false with
     // a reason on failure), then marks all games not set up and sets up this one.
     bool start(int game, QString *error);
+    // A sheet read ahead from the file at path (the program reads the first
+    // one while the window system starts up): start() takes it instead of
+    // reading that file again.
+    void offerSheet(const QString &path, Bitmap sheet);
 
     std::uint8_t GameIndex = 0;
     std::array<std::uint8_t, kGames> GameStatus{gsNotSetUp, gsNotSetUp, gsNotSetUp, gsNotSetUp};
@@ -120,6 +124,8 @@ private:
     QString programDir_;
     Music *music_ = nullptr;
     Bitmap sheet_;
+    QString offeredPath_;
+    Bitmap offered_;
     Bitmap work_;
     std::array<std::unique_ptr<Puzzle>, kGames> puzzles_;
     std::array<std::int32_t, kGames> storedLevel_{1, 1, 1, 1};

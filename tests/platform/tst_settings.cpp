@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <random>
+#include <thread>
 
 using namespace quirlo;
 
@@ -46,6 +47,7 @@ private slots:
     void saveFailureNamesFile();
     void otherCopysSaveSurvives();
     void userStoreLivesUnderV1();
+    void storeMadeOnAnotherThreadSavesSoon();
 
 private:
     QString ini() const { return dir_->filePath(QStringLiteral("store.ini")); }
@@ -378,6 +380,17 @@ void TstSettings::userStoreLivesUnderV1()
     QCOMPARE(raw.value(QStringLiteral("V1/common/tongue")).toString(), QStringLiteral("1"));
     SettingsStore again;
     QCOMPARE(again.readInteger(QStringLiteral("Common"), QStringLiteral("TONGUE"), -1), 1);
+}
+
+// The program reads its store on a helper thread that ends before play
+// begins; a write during play must still reach the disk soon, not at quit.
+void TstSettings::storeMadeOnAnotherThreadSavesSoon()
+{
+    std::unique_ptr<SettingsStore> store;
+    std::thread([&] { store = std::make_unique<SettingsStore>(ini()); }).join();
+    store->writeText(QStringLiteral("highscore"), QStringLiteral("glog01"), QStringLiteral("Anna"));
+    QTRY_COMPARE(SettingsStore(ini()).readText(QStringLiteral("highscore"), QStringLiteral("glog01"), {}),
+                 QStringLiteral("Anna"));
 }
 
 QTEST_MAIN(TstSettings)

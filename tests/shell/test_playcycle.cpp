@@ -150,6 +150,25 @@ private slots:
         QVERIFY(why.contains(QStringLiteral("b1.bmp")));
     }
 
+    // A sheet read ahead counts only for the very file the start would read.
+    void startTakesASheetReadAhead()
+    {
+        const QString nowhere = dir.path() + QStringLiteral("/nowhere/");
+        Bitmap ahead(40, 30);
+        PlayCycle taken(ui, rng, box, timbox, digits, nowhere);
+        taken.setPuzzle(0, std::make_unique<FakePuzzle>(taken));
+        taken.offerSheet(nowhere + QStringLiteral("b1.bmp"), ahead);
+        QString why;
+        QVERIFY2(taken.start(0, &why), qPrintable(why));
+        QCOMPARE(taken.SpriteSheet().width(), 40);
+
+        PlayCycle otherGame(ui, rng, box, timbox, digits, nowhere);
+        otherGame.setPuzzle(0, std::make_unique<FakePuzzle>(otherGame));
+        otherGame.offerSheet(nowhere + QStringLiteral("b2.bmp"), ahead);
+        QVERIFY(!otherGame.start(0, &why));
+        QVERIFY(why.contains(QStringLiteral("b1.bmp")));
+    }
+
     void firstMoveRunsTheClock()
     {
         cycle->TimerTimer();
