@@ -6,6 +6,8 @@
 # interleaved, ROUNDS rounds after one warm-up round; prints min, median and
 # max of each figure and the ratio of the medians. Compare only figures of
 # one run: the machine's noise is larger than run-to-run differences.
+# A third program gives the floor: bench/qtfloor.cpp, the least a Qt Widgets
+# program does (one window of Quirlo's size, painted once with one word).
 #
 # Usage: bash bench/compare.sh [path/to/quirlo]
 #   ROUNDS=10 IDLE=10 SETTLE=4  (idle window and the wait before it, seconds;
@@ -38,6 +40,11 @@ xlaunch=build-release/xlaunch
 if [ ! -x "$xlaunch" ] || [ bench/xlaunch.c -nt "$xlaunch" ]; then
   cc -O2 -Wall -Wextra -o "$xlaunch" bench/xlaunch.c -lXtst -lXdamage -lXfixes -lX11
 fi
+qtfloor=build-release/qtfloor
+if [ ! -x "$qtfloor" ] || [ bench/qtfloor.cpp -nt "$qtfloor" ]; then
+  # shellcheck disable=SC2046
+  c++ -O2 -fPIC -o "$qtfloor" bench/qtfloor.cpp $(pkg-config --cflags --libs Qt6Widgets)
+fi
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
@@ -65,16 +72,20 @@ first() {
   rm -rf "$work/cfg-f"; mkdir -p "$work/cfg-f"
   XDG_CONFIG_HOME=$work/cfg-f "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$prog"
 }
+floor() {
+  XDG_CONFIG_HOME=$work/cfg-t "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$qtfloor"
+}
 twiddle() {
   rm -rf "$work/cfg-t"; mkdir -p "$work/cfg-t"
   XDG_CONFIG_HOME=$work/cfg-t HOME=$work/cfg-t "$xlaunch" --settle "$settle" --idle "$idle" --min-size 100x100 -- "$twiddle"
 }
 
-returning >/dev/null; first >/dev/null; twiddle >/dev/null   # warm-up
+returning >/dev/null; first >/dev/null; floor >/dev/null; twiddle >/dev/null   # warm-up
 for r in $(seq "$rounds"); do
   echo "quirlo $(returning)" >>"$work/results"
   echo "first $(first)" >>"$work/results"
   echo "running $(running)" >>"$work/results"
+  echo "floor $(floor)" >>"$work/results"
   echo "twiddle $(twiddle)" >>"$work/results"
   echo "round $r of $rounds done" >&2
 done
@@ -112,6 +123,12 @@ for key, name, scale in figures:
         fr = stats('first', key, scale)[1] / t[1]
         ratio += ' (first %.2f)' % fr
     print(f'| {name} | {cell(q)} | {f} | {cell(t)} | {ratio} |')
+if 'floor' in rows:
+    f = lambda key, scale: stats('floor', key, scale)
+    t = lambda key, scale: stats('twiddle', key, scale)[1]
+    print(f'\nThe floor, a Qt Widgets window that paints one word (bench/qtfloor.cpp): '
+          f'first paint {cell(f("paint_ms", 1))} ms ({f("paint_ms", 1)[1] / t("paint_ms", 1):.2f} of sgt-twiddle), '
+          f'peak memory {cell(f("rss_kb", 1 / 1024))} MB ({f("rss_kb", 1)[1] / t("rss_kb", 1):.2f})')
 if 'running' in rows:
     r = lambda key, scale: cell(stats('running', key, scale))
     print(f'\nQuirlo with the clock running ({idle} s after a first move): '
