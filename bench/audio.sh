@@ -4,13 +4,9 @@
 # Usage: bash bench/audio.sh [path/to/quirlo]   (default: builds build/quirlo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prog=${1:-}
-if [ -z "$prog" ]; then
-  bash scripts/deps.sh --tests
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target quirlo -j"$(nproc)" >/dev/null
-  prog=build/quirlo
-fi
+# shellcheck source=lib.sh
+. bench/lib.sh
+program_or_build "${1:-}"
 work=$(mktemp -d)
 app_pid=""; pa_pid=""; xvfb_pid=""
 trap 'kill $app_pid $pa_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -23,10 +19,8 @@ pa_pid=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "no PulseAudio server could be started"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
+start_xvfb
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 printf '[V1]\ncommon\\tongue=0\ncommon\\music=true\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 

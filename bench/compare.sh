@@ -46,11 +46,10 @@ if [ ! -x "$qtfloor" ] || [ bench/qtfloor.cpp -nt "$qtfloor" ]; then
   c++ -O2 -fPIC -o "$qtfloor" bench/qtfloor.cpp $(pkg-config --cflags --libs Qt6Widgets)
 fi
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -extension GLX 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
+# shellcheck source=../scripts/xvfb.sh
+. scripts/xvfb.sh
+start_xvfb -extension GLX
+export QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$work/run"
 unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
 

@@ -37,11 +37,9 @@ app_pid=""; xvfb_pid=""
 trap '[ -n "$app_pid" ] && kill -9 $app_pid 2>/dev/null; kill $xvfb_pid 2>/dev/null; rm -rf "$work"' EXIT
 cc -O2 -o "$work/xping" bench/xping.c -lX11 || { echo "cannot build bench/xping.c (libx11-dev?)"; exit 1; }
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+# shellcheck source=../scripts/xvfb.sh
+. scripts/xvfb.sh
+start_xvfb
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 unset QT_QPA_PLATFORMTHEME

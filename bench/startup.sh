@@ -5,20 +5,14 @@
 # Usage: bash bench/startup.sh [path/to/quirlo]   (default: builds build/quirlo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-prog=${1:-}
-if [ -z "$prog" ]; then
-  bash scripts/deps.sh --tests
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build build --target quirlo -j"$(nproc)" >/dev/null
-  prog=build/quirlo
-fi
+# shellcheck source=lib.sh
+. bench/lib.sh
+program_or_build "${1:-}"
 work=$(mktemp -d)
 trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
-app_pid=""
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(head -n1 "$work/display") QT_QPA_PLATFORM=xcb
+app_pid=""; xvfb_pid=""
+start_xvfb
+export QT_QPA_PLATFORM=xcb
 
 # A returning player: the language is chosen, so only the splash shows.
 export XDG_CONFIG_HOME=$work/config

@@ -4,12 +4,9 @@ work=$(mktemp -d)
 trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 app_pid=""; xvfb_pid=""
 
-# Xvfb picks a free display itself and tells its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 "${QUIRLO_XVFB_SCREEN:-1024x768x24}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=:$(head -n1 "$work/display")
+# shellcheck source=../../scripts/xvfb.sh
+. "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
+start_xvfb
 
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
@@ -31,9 +28,11 @@ windows() {
     echo "$id $WIDTH $HEIGHT"
   done
 }
-wait_for() {   # wait_for WIDTH HEIGHT -> prints the window id
+# wait_for WIDTH HEIGHT [SLACK] -> prints the window id; SLACK pixels either
+# way are let pass (on fractional screen scales sizes round either way).
+wait_for() {
   for _ in $(seq 100); do
-    w=$(windows | awk -v w="$1" -v h="$2" '$2==w && $3==h {print $1; exit}')
+    w=$(windows | awk -v w="$1" -v h="$2" -v s="${3:-0}" '($2-w)^2 <= s^2 && ($3-h)^2 <= s^2 {print $1; exit}')
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 $app_pid 2>/dev/null || return 1
     sleep 0.1

@@ -16,22 +16,12 @@ k=$(awk -v s="$scale" -v z="$zoom" 'BEGIN { print s * z }')
 px() { awk -v k="$1" -v v="$2" 'BEGIN { printf "%d", v * k + 0.5 }'; }   # px FACTOR 1x-PIXELS
 whole=$(awk -v k="$k" 'BEGIN { print (k == int(k)) ? 1 : 0 }')
 
-# Waits for a window of about W x H device pixels (fractional scales round either way).
-wait_near() {
-  for _ in $(seq 100); do
-    w=$(windows | awk -v w="$1" -v h="$2" '($2-w)^2 <= 1 && ($3-h)^2 <= 1 {print $1; exit}')
-    [ -n "$w" ] && { echo "$w"; return 0; }
-    kill -0 $app_pid 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 click_at() {   # click_at WINDOW FACTOR X Y (1x pixels inside the window)
   eval "$(xdotool getwindowgeometry --shell "$1")"
   xdotool mousemove $((X + $(px "$2" "$3"))) $((Y + $(px "$2" "$4"))) click "${5:-1}"
 }
 close_splash() {
-  splash=$(wait_near "$(px "$1" 200)" "$(px "$1" 150)") || fail "no splash"
+  splash=$(wait_for "$(px "$1" 200)" "$(px "$1" 150)" 1) || fail "no splash"
   click_at "$splash" "$1" 100 75
 }
 # A region of the board (1x pixels) cut from a screenshot of the main window.
@@ -46,7 +36,7 @@ differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]; }
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 printf '[V1]\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 launch
-main=$(wait_near "$(px "$scale" 500)" "$(px "$scale" 366)") || fail "no main window at scale $scale"
+main=$(wait_for "$(px "$scale" 500)" "$(px "$scale" 366)" 1) || fail "no main window at scale $scale"
 close_splash "$scale"
 
 # Ctrl++ for the first step, the toolbar's menu ("Larger") for the next ones.
@@ -58,7 +48,7 @@ for ((z = 2; z <= zoom; z++)); do
     sleep 0.5
     xdotool key Down Return
   fi
-  main=$(wait_near "$(px "$scale" $((500 * z)))" "$(px "$scale" $((366 * z)))") || fail "zoom $z did not size the window: $(windows)"
+  main=$(wait_for "$(px "$scale" $((500 * z)))" "$(px "$scale" $((366 * z)))" 1) || fail "zoom $z did not size the window: $(windows)"
 done
 sleep 0.5
 
@@ -81,7 +71,7 @@ differs "$work/d0a.png" "$work/d0b.png" && fail "a click on the centre dial turn
 
 quit() {
   click_at "$main" "$k" 160 16
-  q=$(wait_near "$(px "$k" 250)" "$(px "$k" 125)") || fail "no quit question at zoom $zoom"
+  q=$(wait_for "$(px "$k" 250)" "$(px "$k" 125)" 1) || fail "no quit question at zoom $zoom"
   click_at "$q" "$k" 127 101
   for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
   set +e; wait $app_pid; rc=$?; set -e
@@ -92,7 +82,7 @@ quit
 if [ "$zoom" -gt 1 ]; then
   grep -qi "^common\\\\zoom=$zoom" "$XDG_CONFIG_HOME/Zintar/Quirlo.conf" || fail "zoom not saved: $(cat "$XDG_CONFIG_HOME/Zintar/Quirlo.conf")"
   launch
-  main=$(wait_near "$(px "$k" 500)" "$(px "$k" 366)") || fail "the zoom did not survive a restart: $(windows)"
+  main=$(wait_for "$(px "$k" 500)" "$(px "$k" 366)" 1) || fail "the zoom did not survive a restart: $(windows)"
   close_splash "$k"
   quit
 fi

@@ -1,0 +1,11 @@
+# Sourced by the smoke tests and the benchmarks: start_xvfb [XVFB-ARGS...]
+# starts a private Xvfb, sets xvfb_pid and points DISPLAY at it. Needs $work.
+# Xvfb picks a free display itself and tells its number once it accepts clients.
+start_xvfb() {
+  Xvfb -displayfd 3 -screen 0 "${QUIRLO_XVFB_SCREEN:-1024x768x24}" -nolisten tcp "$@" \
+    3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "FAIL: Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
+  export DISPLAY=:$(head -n1 "$work/display")
+}
