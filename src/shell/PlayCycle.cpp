@@ -78,13 +78,12 @@ void PlayCycle::offerSheet(const QString &path, Bitmap sheet)
 bool PlayCycle::start(int game, QString *error)
 {
     GameIndex = static_cast<std::uint8_t>(game);
-    const bool offered = offered_.width() > 0 && offeredPath_ == programDir_ + sheetFileName(game);
-    Bitmap ahead = std::move(offered_);
-    offered_ = Bitmap();
+    const bool ahead = offered_.width() > 0 && offeredPath_ == programDir_ + sheetFileName(game);
+    if (ahead)
+        sheet_ = std::move(offered_);
+    offered_ = Bitmap();   // taken or not, it is not kept
     offeredPath_.clear();
-    if (offered)
-        sheet_ = std::move(ahead);
-    else if (!loadSheet(game, sheet_, error))
+    if (!ahead && !loadSheet(game, sheet_, error))
         return false;
     work_.setSize(666, 333);
     GameStatus.fill(gsNotSetUp);
