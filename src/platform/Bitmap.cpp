@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImageReader>
+#include <QtEndian>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -36,8 +37,8 @@ void Bitmap::setSize(int width, int height)
 
 namespace {
 
-quint32 le32(const uchar *p) { return quint32(p[0]) | quint32(p[1]) << 8 | quint32(p[2]) << 16 | quint32(p[3]) << 24; }
-quint16 le16(const uchar *p) { return quint16(p[0] | p[1] << 8); }
+quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
+quint16 le16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
 
 // Whether the pixel data that a BMP's headers promise is all in the file.
 // Qt's reader fills a short file up with black and calls it a success, so
