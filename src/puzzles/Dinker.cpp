@@ -83,10 +83,22 @@ void Dinker::PuzzleMouseDown(int x, int y, int button)
     // Any button on a plate starts the clock, even one that turns nothing.
     if (shell_.status() == gsShuffled)
         shell_.setStatus(gsRunning);
-    if (button == mbLeft)
-        TurnLeft(p);
-    else if (button == mbRight)
-        TurnRight(p);
+    if (button == mbLeft || button == mbRight) {
+        playMove({p, button});
+        shell_.moveMade({p, button});
+    }
+}
+
+void Dinker::playMove(Move m)
+{
+    if (m.target < 1 || m.target > plateCount(dmode))
+        return;
+    if (shell_.status() == gsShuffled)
+        shell_.setStatus(gsRunning);
+    if (m.button == mbLeft)
+        TurnLeft(m.target);
+    else if (m.button == mbRight)
+        TurnRight(m.target);
 }
 
 void Dinker::clockStep()
@@ -133,6 +145,15 @@ void Dinker::TurnRight(int plate)
 void Dinker::Shuffle()
 {
     shuffle(board_, palette_, dmode, pmode, shell_.random());
+    dealt_ = board_;
+    dealtPalette_ = palette_;
+}
+
+void Dinker::PuzzleRestart()
+{
+    board_ = dealt_;
+    palette_ = dealtPalette_;
+    PuzzlePaint();
 }
 
 void Dinker::DrawPlate(int plate, int frame)

@@ -16,6 +16,8 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    void playMove(Move m) override;   // the plate, 1..plate count
+    void PuzzleRestart() override;
 
     std::int32_t level() const override { return dmode; }
     void setLevel(std::int32_t level) override;        // forced into 1..4
@@ -42,6 +44,8 @@ private:
 
     rode::Board board_{};
     rode::Palette palette_{};
+    rode::Board dealt_{};            // what the last shuffle dealt, for a restart
+    rode::Palette dealtPalette_{};
     Bitmap scratch_{rode::kSquare, rode::kSquare};
 };
 

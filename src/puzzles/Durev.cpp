@@ -67,15 +67,17 @@ void Durev::PuzzleMouseDown(int x, int y, int button)
         return;
     }
     const int clicked = durev::hitDurev(x, y);
-    if (clicked < 0)
+    if (clicked < 0 || (button != mbLeft && button != mbRight))
         return;
-    if (button == mbLeft)
-        Turn(clicked, true, true);
-    else if (button == mbRight)
-        Turn(clicked, false, true);
-    else
-        return;
+    playMove({clicked, button});
+    shell_.moveMade({clicked, button});
+}
 
+void Durev::playMove(Move m)
+{
+    if (m.target < 0 || m.target >= durev::kGloggs || (m.button != mbLeft && m.button != mbRight))
+        return;
+    Turn(m.target, m.button == mbLeft, true);
     if (shell_.status() == gsShuffled)
         shell_.setStatus(gsRunning);
     shell_.PlayEffect(kMoveEffect);
@@ -95,6 +97,13 @@ void Durev::Turn(int clicked, bool forward, bool redraw)
 void Durev::Shuffle()
 {
     durev::shuffle(board_, gmode, shell_.random());
+    dealt_ = board_;
+}
+
+void Durev::PuzzleRestart()
+{
+    board_ = dealt_;
+    PuzzlePaint();
 }
 
 void Durev::DrawDurev(int i)

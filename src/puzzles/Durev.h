@@ -16,6 +16,8 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    void playMove(Move m) override;   // the clicked durev, 0..8
+    void PuzzleRestart() override;
 
     std::int32_t level() const override { return gmode; }
     // Forced into 1..9; the board stays as it is until the next shuffle.
@@ -36,6 +38,7 @@ public:
 
 private:
     durev::Board board_ = durev::solvedBoard();
+    durev::Board dealt_ = board_;   // what the last shuffle dealt, for a restart
 };
 
 } // namespace quirlo

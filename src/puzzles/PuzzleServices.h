@@ -4,6 +4,7 @@
 // needs a widget, so every puzzle runs against a recording fake in tests.
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
+#include "puzzles/Move.h"
 #include <cstdint>
 
 namespace quirlo {
@@ -41,6 +42,10 @@ public:
     virtual Bitmap &StampableSheet() = 0;
     virtual Bitmap &WorkBitmap() = 0;
     virtual Bitmap &box() = 0;                         // the 500 x 333 playing area
+
+    // A press turned something (after the turn and its solved check). Presses
+    // that turn nothing report nothing; a played move (undo, redo) neither.
+    virtual void moveMade(Move) {}
 };
 
 // The five operations the shell calls on the current puzzle.
@@ -63,6 +68,13 @@ public:
     // without one keep these defaults.
     virtual std::int32_t setting() const { return 0; }
     virtual void setSetting(std::int32_t) {}
+
+    // Plays a move exactly as the player's own press of it would: the same
+    // animation, sound, clock steps, status change and solved check. A target
+    // the level has not is ignored.
+    virtual void playMove(Move) {}
+    // Back to the board the last shuffle dealt, then a full paint.
+    virtual void PuzzleRestart() {}
 
 protected:
     PuzzleServices &shell_;

@@ -50,6 +50,13 @@ void Razid::setLevel(std::int32_t level)
 void Razid::PuzzleSetUp()
 {
     setUp(game_, rmode, shell_.random()); // the shell paints the window afterwards
+    dealt_ = game_;
+}
+
+void Razid::PuzzleRestart()
+{
+    game_ = dealt_;
+    PuzzlePaint();
 }
 
 void Razid::PuzzleNewShuffle()
@@ -139,17 +146,31 @@ void Razid::PuzzleMouseDown(int x, int y, int button)
     if (ring < 0)
         return;
     if (button == mbLeft || button == mbRight) {
-        const bool forward = button == mbRight;
-        shell_.PlayEffect(kTurnEffect);
-        AnimateTurn(ring, forward);
-        if (forward)
-            turnForward(game_.board, ring);
-        else
-            turnBackward(game_.board, ring);
-        if (shell_.status() == gsShuffled)
-            shell_.setStatus(gsRunning);
+        playMove({ring, button});
+        shell_.moveMade({ring, button});
+        return;
     }
-    // Whatever the button: a solved board keeps turning, the shell ignores a second solve.
+    // The middle button turns nothing, yet the board is checked as after a turn.
+    if (isSolved(game_, rmode))
+        shell_.PuzzleSolved();
+}
+
+void Razid::playMove(Move m)
+{
+    const auto rings = playableRings(rmode);
+    if (std::find(rings.begin(), rings.end(), m.target) == rings.end() || (m.button != mbLeft && m.button != mbRight))
+        return;
+    const int ring = m.target;
+    const bool forward = m.button == mbRight;
+    shell_.PlayEffect(kTurnEffect);
+    AnimateTurn(ring, forward);
+    if (forward)
+        turnForward(game_.board, ring);
+    else
+        turnBackward(game_.board, ring);
+    if (shell_.status() == gsShuffled)
+        shell_.setStatus(gsRunning);
+    // A solved board keeps turning; the shell ignores a second solve.
     if (isSolved(game_, rmode))
         shell_.PuzzleSolved();
 }

@@ -17,6 +17,8 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    void playMove(Move m) override;   // a playable ring of the level
+    void PuzzleRestart() override;
 
     std::int32_t level() const override { return rmode; }
     // Forced into 1..10; the board stays as it is until the next set-up.
@@ -40,6 +42,7 @@ private:
     void PutDisc(Bitmap &target, int x, int y, razid::DiscCode code) const;
 
     razid::Game game_;
+    razid::Game dealt_;   // what the last set-up dealt, for a restart
 };
 
 } // namespace quirlo

@@ -85,10 +85,21 @@ void Zeduzi::PuzzleMouseDown(int x, int y, int button)
     const int ring = hitRing(x, y);
     if (ring < 0)
         return;
+    // The middle button rolls clockwise like the right one, so it is that move.
+    const Move move{ring, button == mbLeft ? mbLeft : mbRight};
+    playMove(move);
+    shell_.moveMade(move);
+}
+
+void Zeduzi::playMove(Move m)
+{
+    if (m.target < 0 || m.target >= kRings)
+        return;
+    const int ring = m.target;
     // Running before the roll, so the roll's own clock steps already count.
     if (shell_.status() == gsShuffled)
         shell_.setStatus(gsRunning);
-    const bool clockwise = button != mbLeft;
+    const bool clockwise = m.button != mbLeft;
     Roll(ring, clockwise);
     turn(board_, ring, clockwise);
     // A solved board keeps rolling; the shell ignores a second solve.
@@ -99,6 +110,13 @@ void Zeduzi::PuzzleMouseDown(int x, int y, int button)
 void Zeduzi::Shuffle()
 {
     shuffle(board_, hmode, shell_.random());
+    dealt_ = board_;
+}
+
+void Zeduzi::PuzzleRestart()
+{
+    board_ = dealt_;
+    PuzzlePaint();
 }
 
 void Zeduzi::Roll(int ring, bool clockwise)

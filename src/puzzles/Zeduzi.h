@@ -16,6 +16,8 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    void playMove(Move m) override;   // the ring, 0..2
+    void PuzzleRestart() override;
 
     std::int32_t level() const override { return hmode; }
     // Forced into 1..4; the board stays as it is until the next shuffle.
@@ -35,6 +37,7 @@ public:
 
 private:
     zeduzi::Board board_ = zeduzi::solvedBoard(1);
+    zeduzi::Board dealt_ = board_;   // what the last shuffle dealt, for a restart
 };
 
 } // namespace quirlo

@@ -12,6 +12,7 @@
 #include "resources/Sounds.h"
 #include "shell/AboutBox.h"
 #include "shell/FileMessages.h"
+#include "shell/Keys.h"
 #include "shell/Language.h"
 #include "shell/P_done.h"
 #include "shell/P_end.h"
@@ -177,6 +178,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
         connect(new QShortcut(k, this), &QShortcut::activated, this, [this] { setZoom(zoomFactor() + 1); });
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
             [this] { setZoom(zoomFactor() - 1); });
+    installKeys(this, *cycle_);
     ToolPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ToolPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { zoomMenu(ToolPanel->mapToGlobal(p)); });
@@ -492,6 +494,7 @@ void TMainForm::SetHints()
     TimeLabel->setText(pick("Zeit:", "Time:"));
     const RulesPlace &r = kRules[cycle_->GameIndex];
     rulesHint_ = hintText(r.de, r.en);
+    addKeyHints(this);
 }
 
 void TMainForm::PlaceRulesShape()

@@ -88,6 +88,8 @@ bool PlayCycle::start(int game, QString *error)
     work_.setSize(666, 333);
     GameStatus.fill(gsNotSetUp);
     GameClock.fill(0);
+    for (History &h : history_)
+        h.clear();
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     return true;
@@ -110,37 +112,58 @@ void PlayCycle::SelectGame(int game)
     if (GameStatus[game] == gsNotSetUp) {
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
+        history_[game].clear();
     }
     ui_.gameSelected();
     ui_.updateTimer();
 }
 
-void PlayCycle::MixBtnClick()
+template <class Deal>
+void PlayCycle::newDeal(Deal deal)
 {
     ui_.setTimerEnabled(false);
     if (status() == gsRunning && !ui_.askGiveUp()) {
         ui_.setTimerEnabled(true);
         return;
     }
-    current().PuzzleNewShuffle();
+    deal(current());
     GameClock[GameIndex] = 0;
     timboxPaint();
     GameStatus[GameIndex] = gsShuffled;
+    history_[GameIndex].clear();
     ui_.setTimerEnabled(true);
+}
+
+void PlayCycle::MixBtnClick()
+{
+    newDeal([](Puzzle &p) { p.PuzzleNewShuffle(); });
 }
 
 void PlayCycle::OptionBtnMouseDown(int button)
 {
-    ui_.setTimerEnabled(false);
-    if (status() == gsRunning && !ui_.askGiveUp()) {
-        ui_.setTimerEnabled(true);
+    newDeal([button](Puzzle &p) { p.PuzzleChangeLevel(button); });
+}
+
+void PlayCycle::Restart()
+{
+    newDeal([](Puzzle &p) { p.PuzzleRestart(); });
+}
+
+void PlayCycle::Undo()
+{
+    // A solved deal is finished, a fresh one has nothing to take back.
+    if (status() != gsRunning)
         return;
-    }
-    current().PuzzleChangeLevel(button);
-    GameStatus[GameIndex] = gsShuffled;
-    GameClock[GameIndex] = 0;
-    timboxPaint();
-    ui_.setTimerEnabled(true);
+    if (const auto m = history_[GameIndex].undo())
+        current().playMove(inverse(*m));
+}
+
+void PlayCycle::Redo()
+{
+    if (status() != gsRunning)
+        return;
+    if (const auto m = history_[GameIndex].redo())
+        current().playMove(*m);
 }
 
 void PlayCycle::PauseBtnClick()
@@ -154,8 +177,19 @@ void PlayCycle::PauseBtnClick()
 
 void PlayCycle::HelpBtnClick(bool germanTopic)
 {
+    openHelpAt(germanTopic ? QStringLiteral("Das_Spiel") : QStringLiteral("The_game"));
+}
+
+void PlayCycle::PuzzleHelp(bool germanTopic)
+{
+    static const char *const topic[kGames] = {"DUREV", "ZEDUZI", "RODE", "RAZID"};
+    openHelpAt(QLatin1String(germanTopic ? "de_" : "en_") + QLatin1String(topic[GameIndex]));
+}
+
+void PlayCycle::openHelpAt(const QString &topic)
+{
     ui_.setTimerEnabled(false);
-    ui_.openHelp(germanTopic ? QStringLiteral("Das_Spiel") : QStringLiteral("The_game"));
+    ui_.openHelp(topic);
     ui_.setTimerEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 // It knows no widget; the main window lends it a ShellUi for everything
 // that shows a window.
 #include "puzzles/PuzzleServices.h"
+#include "shell/History.h"
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -83,6 +84,16 @@ public:
     void boxMouseDown(int button, int x, int y);
     void TimerTimer();
 
+    // Undo and redo replay a turn of the current deal as a press of it would
+    // (the clock runs on); both act only while the game runs. Restart deals
+    // the same board again, asking first like Mix.
+    void Undo();
+    void Redo();
+    void Restart();
+    const History &history(int game) const { return history_[game]; }
+    // The help window at the current puzzle's own topic.
+    void PuzzleHelp(bool germanTopic);
+
     // Sound and music: the effects play only while the sound switch is on;
     // the tick keeps the music going (none attached: no music).
     bool SoundOn = true;
@@ -112,9 +123,15 @@ public:
     Bitmap &StampableSheet() override { return sheet_; }
     Bitmap &WorkBitmap() override { return work_; }
     Bitmap &box() override { return box_; }
+    void moveMade(Move m) override { history_[GameIndex].record(m); }
 
 private:
     Puzzle &current() const { return *puzzles_[GameIndex]; }
+    // Mix, level change and restart: asked first while the game runs, then
+    // `deal`, and the game starts afresh (clock 0, shuffled, no history).
+    template <class Deal>
+    void newDeal(Deal deal);
+    void openHelpAt(const QString &topic);
 
     ShellUi &ui_;
     RandomSource &random_;
@@ -130,6 +147,7 @@ private:
     std::array<std::unique_ptr<Puzzle>, kGames> puzzles_;
     std::array<std::int32_t, kGames> storedLevel_{1, 1, 1, 1};
     std::array<std::optional<std::int32_t>, kGames> storedSetting_{};
+    std::array<History, kGames> history_;
 };
 
 } // namespace quirlo

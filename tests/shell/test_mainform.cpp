@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
         QCOMPARE(form.cycle().level(0), 1);
         // Not chosen yet speaks English.
-        QCOMPARE(form.button("MixBtn")->toolTip(), QStringLiteral("I start again."));
+        QCOMPARE(form.button("MixBtn")->toolTip(), QStringLiteral("I start again.\nKey: F2 or Ctrl+N"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("TimeLabel"))->text(), QStringLiteral("Time:"));
     }
 
@@ -132,15 +132,15 @@ private slots:
         SettingsStore s(ini());
         TMainForm form(s, dataDir(), rng);
         QVERIFY(form.FormCreate());
-        QCOMPARE(form.button("OptionBtn")->toolTip(), QStringLiteral("Gibts da kein anderes Muster?"));
-        QCOMPARE(form.button("HelpBtn")->toolTip(), QStringLiteral("Ich laß mir unter die Arme greifen."));
-        QCOMPARE(form.button("soundbtn")->toolTip(), QStringLiteral("Ohne Geräusche ist es doch etwas fad."));
+        QCOMPARE(form.button("OptionBtn")->toolTip(), QStringLiteral("Gibts da kein anderes Muster?\nTasten: Bild auf (linke Maustaste), Bild ab (rechte Maustaste)"));
+        QCOMPARE(form.button("HelpBtn")->toolTip(), QStringLiteral("Ich laß mir unter die Arme greifen.\nTaste: F1 (Hilfe zum Spiel, das gerade läuft)"));
+        QCOMPARE(form.button("soundbtn")->toolTip(), QStringLiteral("Ohne Geräusche ist es doch etwas fad.\nTaste: S"));
         QCOMPARE(form.rulesHint(), QStringLiteral("Klicke auf die GLOGGS. Stelle alle Zeiger nach oben."));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("TimeLabel"))->text(), QStringLiteral("Zeit:"));
         tongue = 0;
         form.SetHints();
-        QCOMPARE(form.button("OptionBtn")->toolTip(), QStringLiteral("Are there more patterns?"));
-        QCOMPARE(form.button("TongueBtn")->toolTip(), QStringLiteral("Ich spreche nicht englisch."));
+        QCOMPARE(form.button("OptionBtn")->toolTip(), QStringLiteral("Are there more patterns?\nKeys: Page Up (left mouse button), Page Down (right mouse button)"));
+        QCOMPARE(form.button("TongueBtn")->toolTip(), QStringLiteral("Ich spreche nicht englisch.\nKey: Ctrl+L"));
         QCOMPARE(form.rulesHint(), QStringLiteral("Click the GLOGGS. Let all pointers show upwards."));
     }
 
@@ -330,9 +330,9 @@ private slots:
             QToolButton *midi = form.button("MidiBtn");
             QVERIFY(midi->isEnabled() && midi->isChecked());
             QCOMPARE(player->calls, QStringList{"open quirlo-1-morning-dew.mid"});
-            QCOMPARE(midi->toolTip(), QStringLiteral("I don't like the music now."));
+            QCOMPARE(midi->toolTip(), QStringLiteral("I don't like the music now.\nKey: M"));
             midi->click();
-            QCOMPARE(midi->toolTip(), QStringLiteral("Ich like the music."));
+            QCOMPARE(midi->toolTip(), QStringLiteral("Ich like the music.\nKey: M"));
             midi->click();
             QCOMPARE(player->calls, (QStringList{"open quirlo-1-morning-dew.mid", "pause", "stop", "close",
                                                  "open quirlo-2-moon-lake.mid", "play"}));

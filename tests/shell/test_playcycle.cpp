@@ -1,4 +1,7 @@
 #include "resources/Resources.h"
+#include "puzzles/Dinker.h"
+#include "puzzles/Durev.h"
+#include "puzzles/Razid.h"
 #include "puzzles/Zeduzi.h"
 #include "shell/Music.h"
 #include "shell/PlayCycle.h"
@@ -6,6 +9,8 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <random>
 #include <vector>
 
 using namespace quirlo;
@@ -87,6 +92,77 @@ struct FakePuzzle : Puzzle {
     void setLevel(std::int32_t l) override { lvl = l; }
 };
 
+// The four real puzzles behind one play cycle, pressed where a player presses.
+struct RealGames {
+    PlayCycle cycle;
+    RealGames(ShellUi &ui, RandomSource &rng, Bitmap &box, Bitmap &timbox, const Bitmap &digits, const QString &dir)
+        : cycle(ui, rng, box, timbox, digits, dir)
+    {
+        cycle.setPuzzle(0, std::make_unique<Durev>(cycle));
+        cycle.setPuzzle(1, std::make_unique<Zeduzi>(cycle));
+        cycle.setPuzzle(2, std::make_unique<Dinker>(cycle));
+        cycle.setPuzzle(3, std::make_unique<Razid>(cycle));
+    }
+
+    // The board of a game, flattened for comparing.
+    std::vector<int> board(int game) const
+    {
+        Puzzle *p = cycle.puzzle(game);
+        switch (game) {
+        case 0: { const auto &b = static_cast<Durev *>(p)->board(); return {b.begin(), b.end()}; }
+        case 1: { const auto &b = static_cast<Zeduzi *>(p)->board(); return {b.begin(), b.end()}; }
+        case 2: {
+            std::vector<int> v;
+            for (const auto &plate : static_cast<Dinker *>(p)->board())
+                v.insert(v.end(), plate.begin(), plate.end());
+            return v;
+        }
+        default: { const auto &b = static_cast<Razid *>(p)->game().board; return {b.begin(), b.end()}; }
+        }
+    }
+
+    // Where a press turns target t of the current level.
+    static QPoint pressPoint(int game, int t)
+    {
+        switch (game) {
+        case 0: return {durev::dialX(t) + 39, durev::dialY(t) + 39};
+        case 1: return {zeduzi::kRingTable[t].hit.x + 50, zeduzi::kRingTable[t].hit.y + 50};
+        case 2: return {rode::kPlateTable[t].x + 37, rode::kPlateTable[t].y + 37};
+        default: return {razid::kCentreX + razid::kRingTable[t].hot.dx, razid::kCentreY + razid::kRingTable[t].hot.dy};
+        }
+    }
+    std::vector<int> targets(int game) const
+    {
+        const int level = cycle.level(game);
+        std::vector<int> t;
+        if (game == 0 || game == 1)
+            for (int i = 0; i < (game == 0 ? durev::kGloggs : zeduzi::kRings); ++i)
+                t.push_back(i);
+        else if (game == 2)
+            for (int p = 1; p <= rode::plateCount(level); ++p)
+                t.push_back(p);
+        else
+            for (const int r : razid::playableRings(level))
+                t.push_back(r);
+        return t;
+    }
+
+    // A player's random presses: turns with either button, the middle button
+    // (a turn in ZEDUZI only) and misses, which the history must not take in.
+    void playRandomly(int game, int presses, std::mt19937 &gen)
+    {
+        const std::vector<int> t = targets(game);
+        for (int i = 0; i < presses; ++i) {
+            if (gen() % 8 == 0) {
+                cycle.boxMouseDown(0, 1, 1);   // a miss in every puzzle
+                continue;
+            }
+            const QPoint at = pressPoint(game, t[gen() % t.size()]);
+            cycle.boxMouseDown(static_cast<int>(gen() % 3), at.x(), at.y());
+        }
+    }
+};
+
 } // namespace
 
 class TestPlayCycle : public QObject {
@@ -97,6 +173,24 @@ class TestPlayCycle : public QObject {
     Bitmap box{500, 333}, timbox{77, 20}, digits;
     std::unique_ptr<PlayCycle> cycle;
     FakePuzzle *durev = nullptr, *zeduzi = nullptr;
+
+    QTemporaryDir realSheets;
+    // Four sheets large enough for every region the puzzles read.
+    QString realDir()
+    {
+        for (int g = 0; g < kGames; ++g) {
+            const QString path = realSheets.filePath(PlayCycle::sheetFileName(g));
+            if (QFile::exists(path))
+                continue;
+            QImage img(812, 496, QImage::Format_RGB32);
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    img.setPixel(x, y, qRgb(x % 251, y % 241, (x + y + 40 * g) % 256 | 1));
+            if (!img.save(path, "BMP"))
+                qFatal("cannot write %s", qPrintable(path));
+        }
+        return realSheets.path() + QLatin1Char('/');
+    }
 
     void writeSheet(const QString &name)
     {
@@ -437,6 +531,147 @@ private slots:
         }
     }
 
+    void undoRedo_data()
+    {
+        QTest::addColumn<int>("game");
+        QTest::newRow("DUREV") << 0;
+        QTest::newRow("ZEDUZI") << 1;
+        QTest::newRow("RODE") << 2;
+        QTest::newRow("RAZID") << 3;
+    }
+    // Turns, a visit to another puzzle, more turns; undo all gives the dealt
+    // board back, each undo sounding like a press and never turning the clock
+    // back; redo all gives the turned board; a turn after undo ends redo.
+    void undoRedo()
+    {
+        QFETCH(int, game);
+        const int other = (game + 1) % kGames;
+        RealGames real(ui, rng, box, timbox, digits, realDir());
+        PlayCycle &c = real.cycle;
+        c.setLevel(0, 5);
+        c.setLevel(3, 7);   // RAZID's large layout
+        QString why;
+        QVERIFY2(c.start(game, &why), qPrintable(why));
+        c.boxPaint();
+        const std::vector<int> dealt = real.board(game);
+        std::mt19937 gen(static_cast<unsigned>(game) + 1);
+
+        c.Undo();   // before the first move: nothing to take back
+        QCOMPARE(real.board(game), dealt);
+        real.playRandomly(game, 12, gen);
+        c.SelectGame(other);
+        real.playRandomly(other, 3, gen);
+        c.SelectGame(game);
+        c.boxPaint();
+        real.playRandomly(game, 12, gen);
+        c.TimerTimer();
+        QCOMPARE(c.GameStatus[game], std::uint8_t(gsRunning));
+        const std::vector<int> turned = real.board(game);
+        QVERIFY(turned != dealt);
+
+        ui.effects.clear();
+        int undone = 0;
+        for (std::int32_t clock = c.GameClock[game]; c.history(game).canUndo(); ++undone) {
+            c.Undo();
+            QVERIFY(c.GameClock[game] >= clock);
+            clock = c.GameClock[game];
+        }
+        QCOMPARE(real.board(game), dealt);
+        QCOMPARE(int(ui.effects.size()), undone);
+        QVERIFY(std::all_of(ui.effects.begin(), ui.effects.end(), [game](int e) { return e == game + 1; }));
+        c.Undo();
+        QCOMPARE(real.board(game), dealt);
+
+        while (c.history(game).canRedo())
+            c.Redo();
+        QCOMPARE(real.board(game), turned);
+
+        c.Undo();
+        c.Undo();
+        const QPoint at = RealGames::pressPoint(game, real.targets(game).front());
+        c.boxMouseDown(0, at.x(), at.y());
+        QVERIFY(!c.history(game).canRedo());
+        const std::vector<int> after = real.board(game);
+        c.Redo();
+        QCOMPARE(real.board(game), after);
+        for (int i = 0; i < 3; ++i)
+            c.Undo();
+        for (int i = 0; i < 3; ++i)
+            c.Redo();
+        QCOMPARE(real.board(game), after);
+    }
+
+    void restart_data() { undoRedo_data(); }
+    // Restart deals the board of the last shuffle again, clock 0 and shuffled,
+    // after the give-up question while the clock runs; No changes nothing.
+    void restart()
+    {
+        QFETCH(int, game);
+        RealGames real(ui, rng, box, timbox, digits, realDir());
+        PlayCycle &c = real.cycle;
+        QString why;
+        QVERIFY2(c.start(game, &why), qPrintable(why));
+        c.MixBtnClick();   // the copy is taken at every shuffle, not only the first
+        const std::vector<int> dealt = real.board(game);
+        std::mt19937 gen(static_cast<unsigned>(game) + 11);
+        while (real.board(game) == dealt || c.status() != gsRunning)
+            real.playRandomly(game, 3, gen);
+        c.TimerTimer();
+        c.TimerTimer();
+        const std::vector<int> turned = real.board(game);
+        const std::int32_t clock = c.GameClock[game];
+
+        ui.giveUpAsked = 0;
+        ui.giveUpAnswer = false;
+        c.Restart();
+        QCOMPARE(ui.giveUpAsked, 1);
+        QCOMPARE(real.board(game), turned);
+        QCOMPARE(c.GameClock[game], clock);
+        QCOMPARE(c.GameStatus[game], std::uint8_t(gsRunning));
+        QVERIFY(c.history(game).canUndo());
+        QVERIFY(ui.timerOn);
+
+        ui.giveUpAnswer = true;
+        box.fill(box.rect(), 0xff000000u);
+        c.Restart();
+        QCOMPARE(ui.giveUpAsked, 2);
+        QCOMPARE(real.board(game), dealt);
+        QCOMPARE(c.GameClock[game], 0);
+        QCOMPARE(c.GameStatus[game], std::uint8_t(gsShuffled));
+        QVERIFY(box.pixel(250, 160) != qRgb(0, 0, 0));   // painted again
+        QVERIFY(!c.history(game).canUndo() && !c.history(game).canRedo());
+        c.Undo();
+        QCOMPARE(real.board(game), dealt);
+
+        c.Restart();   // not running: no question
+        QCOMPARE(ui.giveUpAsked, 2);
+        QCOMPARE(real.board(game), dealt);
+    }
+
+    // An undo that solves the board solves it as a press would; a solved
+    // deal is finished, so nothing is undone or redone after that.
+    void undoIntoSolvedFinishesTheDeal()
+    {
+        RealGames real(ui, rng, box, timbox, digits, realDir());
+        PlayCycle &c = real.cycle;
+        c.setLevel(0, 1);   // at level 1 a click on dial 4 turns it alone
+        QString why;
+        QVERIFY2(c.start(0, &why), qPrintable(why));
+        auto *durevGame = static_cast<Durev *>(c.puzzle(0));
+        durevGame->setBoard(durev::solvedBoard());
+        const QPoint at = RealGames::pressPoint(0, 4);
+        c.boxMouseDown(0, at.x(), at.y());
+        QCOMPARE(c.GameStatus[0], std::uint8_t(gsRunning));
+        c.Undo();
+        QCOMPARE(durevGame->board(), durev::solvedBoard());
+        QCOMPARE(c.GameStatus[0], std::uint8_t(gsSolved));
+        QCOMPARE(ui.solvedShown, 1);
+        c.Redo();
+        c.Undo();
+        QCOMPARE(durevGame->board(), durev::solvedBoard());
+        QCOMPARE(ui.solvedShown, 1);
+    }
+
     // ZEDUZI stamps its platforms into the sheet it is lent; every visit
     // brings a fresh sheet from the file, and the first paint stamps again.
     void zeduziStampsEveryVisit()
@@ -469,5 +704,6 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayCycle)
+// A GUI application: the real puzzles paint, and DUREV writes its level as text.
+QTEST_MAIN(TestPlayCycle)
 #include "test_playcycle.moc"
