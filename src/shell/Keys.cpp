@@ -45,7 +45,7 @@ QToolButton *toolButton(QWidget *window, const char *name)
 
 // A shortcut on the main window that keeps quiet while any modal dialog is up
 // (the splash included), even where the window system lets the key through.
-void bind(QWidget *window, std::initializer_list<QKeySequence> keys, std::function<void()> act, bool repeat = false)
+void bindKeys(QWidget *window, std::initializer_list<QKeySequence> keys, std::function<void()> act, bool repeat = false)
 {
     for (const QKeySequence &k : keys) {
         auto *s = new QShortcut(k, window);
@@ -59,7 +59,7 @@ void bind(QWidget *window, std::initializer_list<QKeySequence> keys, std::functi
 
 void bindButton(QWidget *window, std::initializer_list<QKeySequence> keys, const char *name)
 {
-    bind(window, keys, [window, name] {
+    bindKeys(window, keys, [window, name] {
         if (QToolButton *b = toolButton(window, name))
             b->click();   // does nothing on a disabled button, like a press
     });
@@ -72,7 +72,7 @@ void installKeys(QWidget *window, PlayCycle &cycle)
     bindButton(window, {QKeySequence(Qt::Key_F2), QKeySequence(Qt::CTRL | Qt::Key_N)}, "MixBtn");
     // The level button acts on the press of a mouse button, left up, right down.
     for (const auto &[key, mouseButton] : {std::pair{Qt::Key_PageUp, 0}, std::pair{Qt::Key_PageDown, 1}}) {
-        bind(window, {QKeySequence(key)}, [window, mouseButton] {
+        bindKeys(window, {QKeySequence(key)}, [window, mouseButton] {
             auto *b = qobject_cast<PressButton *>(toolButton(window, "OptionBtn"));
             if (b && b->isEnabled())
                 emit b->pressedWith(mouseButton);
@@ -88,12 +88,12 @@ void installKeys(QWidget *window, PlayCycle &cycle)
     bindButton(window, {QKeySequence(Qt::CTRL | Qt::Key_3)}, "RodeBtn");
     bindButton(window, {QKeySequence(Qt::CTRL | Qt::Key_4)}, "RazidBtn");
     bindButton(window, {QKeySequence(Qt::CTRL | Qt::Key_L)}, "TongueBtn");
-    bind(window, {QKeySequence(Qt::Key_F1)}, [&cycle] { cycle.PuzzleHelp(german()); });
+    bindKeys(window, {QKeySequence(Qt::Key_F1)}, [&cycle] { cycle.PuzzleHelp(german()); });
 
-    bind(window, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [&cycle] { cycle.Undo(); }, true);
-    bind(window, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
+    bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_Z)}, [&cycle] { cycle.Undo(); }, true);
+    bindKeys(window, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [&cycle] { cycle.Redo(); }, true);
-    bind(window, {QKeySequence(Qt::CTRL | Qt::Key_R)}, [&cycle] { cycle.Restart(); });
+    bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_R)}, [&cycle] { cycle.Restart(); });
 }
 
 QString keyHint(const QString &buttonName)
