@@ -6,13 +6,14 @@
 #
 # Edit the parts, never the generated file. The parts are joined in the order
 # below and @VERSION@ is replaced. The result is checked before it replaces the
-# old file: the two topics the game jumps to must exist, and every link inside
+# old file: the topics the game jumps to must exist, and every link inside
 # the file must lead to an anchor that exists.
 set -euo pipefail
 
 version="V1.2"
 parts=(head contents de en foot)
-topics=(Das_Spiel The_game)
+# The topics the game jumps to: the help button's, and F1's for each puzzle.
+topics=(Das_Spiel The_game de_DUREV de_ZEDUZI de_RODE de_RAZID en_DUREV en_ZEDUZI en_RODE en_RAZID)
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 src="$here/helpgen"
