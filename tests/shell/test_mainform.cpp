@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -53,6 +54,16 @@ void answerNextModalNotingTimer(const TMainForm &form, Qt::Key key, bool *timerW
 }
 
 using test::PaintCounter;
+
+// The one shortcut of the window bound to key, or null.
+QShortcut *shortcutFor(const QWidget &form, const QString &key)
+{
+    QShortcut *found = nullptr;
+    for (QShortcut *s : form.findChildren<QShortcut *>())
+        if (s->key() == QKeySequence::fromString(key))
+            found = found ? nullptr : s;
+    return found;
+}
 
 QString dataDir()
 {
@@ -123,6 +134,66 @@ private slots:
         // Not chosen yet speaks English.
         QCOMPARE(form.button("MixBtn")->toolTip(), QStringLiteral("I start again.\nKey: F2 or Ctrl+N"));
         QCOMPARE(form.findChild<QLabel *>(QStringLiteral("TimeLabel"))->text(), QStringLiteral("Time:"));
+    }
+
+    void keysPressTheirButtons_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("pressed");   // the button, and the mouse button for the level button
+        const char *const rows[][2] = {
+            {"F2", "MixBtn"},          {"Ctrl+N", "MixBtn"},      {"PgUp", "OptionBtn 0"},
+            {"PgDown", "OptionBtn 1"}, {"P", "PauseBtn"},         {"Pause", "PauseBtn"},
+            {"S", "soundbtn"},         {"M", "MidiBtn"},          {"Ctrl+B", "HighScoreBtn"},
+            {"Ctrl+Q", "ExitBtn"},     {"Ctrl+1", "DurevBtn"},    {"Ctrl+2", "ZedUziBtn"},
+            {"Ctrl+3", "RodeBtn"},     {"Ctrl+4", "RazidBtn"},    {"Ctrl+L", "TongueBtn"},
+        };
+        for (const auto &r : rows)
+            QTest::newRow(r[0]) << QString::fromLatin1(r[0]) << QString::fromLatin1(r[1]);
+    }
+    // Each toolbar key presses its own button and no other.
+    void keysPressTheirButtons()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, pressed);
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        QShortcut *shortcut = shortcutFor(form, key);
+        QVERIFY2(shortcut, "no single shortcut for the key");
+        QStringList presses;
+        for (QToolButton *b : form.findChildren<QToolButton *>())
+            connect(b, &QToolButton::clicked, &form, [&presses, b] { presses << b->objectName(); });
+        connect(static_cast<PressButton *>(form.button("OptionBtn")), &PressButton::pressedWith, &form,
+                [&presses](int mouseButton) { presses << QStringLiteral("OptionBtn %1").arg(mouseButton); });
+        emit shortcut->activated();
+        QCOMPARE(presses, QStringList{pressed});
+    }
+
+    // While a modal dialog is up no key acts: Ctrl+2 under the best-times list
+    // leaves DUREV in play.
+    void noKeyUnderAModalDialog()
+    {
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.createDialogs();
+        bool sawModal = false;
+        auto *poll = new QTimer(&form);
+        connect(poll, &QTimer::timeout, &form, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w)
+                return;
+            poll->stop();
+            sawModal = true;
+            emit shortcutFor(form, QStringLiteral("Ctrl+2"))->activated();
+            QTest::keyClick(w, Qt::Key_Return);
+        });
+        poll->start(10);
+        emit shortcutFor(form, QStringLiteral("Ctrl+B"))->activated();
+        QVERIFY(sawModal);
+        QCOMPARE(form.cycle().GameIndex, std::uint8_t(0));
+        emit shortcutFor(form, QStringLiteral("Ctrl+2"))->activated();
+        QCOMPARE(form.cycle().GameIndex, std::uint8_t(1));
     }
 
     void hintsFollowLanguage()
