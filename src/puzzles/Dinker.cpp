@@ -91,13 +91,13 @@ void Dinker::PuzzleMouseDown(int x, int y, int button)
 
 void Dinker::playMove(Move m)
 {
-    if (m.target < 1 || m.target > plateCount(dmode))
+    if (m.target < 1 || m.target > plateCount(dmode) || (m.button != mbLeft && m.button != mbRight))
         return;
     if (shell_.status() == gsShuffled)
         shell_.setStatus(gsRunning);
     if (m.button == mbLeft)
         TurnLeft(m.target);
-    else if (m.button == mbRight)
+    else
         TurnRight(m.target);
 }
 

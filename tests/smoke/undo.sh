@@ -23,9 +23,16 @@ WX=$X; WY=$Y; MX=$X; MY=$((Y + 33))   # the playing area under the toolbar
 
 area() { import -window root -crop "500x333+$MX+$MY" +repage "$work/$1.png"; }
 clock() { import -window root -crop "77x20+$((WX + 312))+$((WY + 7))" +repage "$work/$1.png"; }
+level() { import -window root -crop "45x50+$((MX + 400))+$((MY + 160))" +repage "$work/$1.png"; }
 same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]; }
+# becomes SHOT NAME WANT: takes the shot until it equals WANT (a loaded machine
+# may take a while to draw), at most 10 s; false when it never does.
+becomes() {
+  for _ in $(seq 50); do "$1" "$2"; same "$2" "$3" && return 0; sleep 0.2; done
+  return 1
+}
 click() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; sleep 0.5; }
-key() { xdotool windowfocus --sync "$main" key "$1"; sleep 0.5; }
+key() { xdotool windowfocus --sync "$main" key "$1"; }
 # Answers the give-up or quit question (both 250 x 125) with Yes.
 yes() {
   local q
@@ -37,29 +44,24 @@ yes() {
 
 area first
 clock time0
-click 169 169                        # the centre dial
+click 169 169                        # the centre dial: DUREV turns it at once
 area one
 same first one && fail "the click turned nothing"
 key ctrl+z
-area undone
-same undone first || fail "Ctrl+Z did not give back the board from before the click"
+becomes area undone first || fail "Ctrl+Z did not give back the board from before the click"
 key ctrl+shift+z
-area redone
-same redone one || fail "Ctrl+Shift+Z did not give back the board after the click"
+becomes area redone one || fail "Ctrl+Shift+Z did not give back the board after the click"
 
 click 79 79                          # two more moves: three in all
 click 259 259
 key ctrl+r
 yes "Ctrl+R while the clock runs"
-area restarted
-clock time1
-same restarted first || fail "Ctrl+R did not deal the first board again"
-same time1 time0 || fail "the time display does not read 0 after Ctrl+R"
+becomes area restarted first || fail "Ctrl+R did not deal the first board again"
+becomes clock time1 time0 || fail "the time display does not read 0 after Ctrl+R"
 
-key ctrl+2
-import -window root -crop "45x50+$((MX + 400))+$((MY + 160))" +repage "$work/level.png"
 convert "$data/b2.bmp" -crop 45x50+500+0 +repage "$work/level1.png"
-same level level1 || fail "Ctrl+2 did not show ZEDUZI"
+key ctrl+2
+becomes level zeduzi level1 || fail "Ctrl+2 did not show ZEDUZI"
 
 xdotool windowfocus --sync "$main" key ctrl+q
 yes "Ctrl+Q"
