@@ -2,7 +2,7 @@
 // and depth, masks of pure black and white, plates and buttons black outside
 // their masks, a keep mask that is the union of the plate's frames and stays
 // clear of every neighbour, and 42 button kinds that stay apart for red-green
-// colour blindness too.
+// colour blindness too, and by their marks alone within one colour.
 #include <QFile>
 #include <QImage>
 #include <QtTest>
@@ -54,6 +54,8 @@ private slots:
     void keepMaskIsTheSweptArea();
     void buttonKindsStayApart_data();
     void buttonKindsStayApart();
+    void marksTellOneColourApart_data();
+    void marksTellOneColourApart();
     void settingPicturesDiffer();
 };
 
@@ -174,6 +176,44 @@ void ArtRodeTest::buttonKindsStayApart()
         }
     qInfo("closest pair %s", qPrintable(pair));
     QVERIFY2(closest >= 8, qPrintable(pair));
+}
+
+// A shuffle often puts two kinds of one colour on the board; then the marks
+// alone must part them, in lightness, so colour vision plays no part: every
+// two kinds of a colour differ in a fifth of the button's pixels by at least
+// a quarter of the grey scale.
+void ArtRodeTest::marksTellOneColourApart_data()
+{
+    QTest::addColumn<int>("colour");
+    for (int c = 0; c < 7; ++c)
+        QTest::addRow("colour %d (kinds %d-%d)", c, 6 * c, 6 * c + 5) << c;
+}
+
+void ArtRodeTest::marksTellOneColourApart()
+{
+    QFETCH(int, colour);
+    auto grey = [&](int kind, int u, int v) { return qGray(sheet.pixel(650 + 16 * (kind / 21) + u, 16 * (kind % 21) + v)); };
+    int covered = 0;
+    for (int v = 0; v < 16; ++v)
+        for (int u = 0; u < 16; ++u)
+            covered += sheet.pixel(u, 333 + v) == kBlack;
+    int fewest = covered;
+    QString pair;
+    for (int a = 6 * colour; a < 6 * colour + 6; ++a)
+        for (int b = a + 1; b < 6 * colour + 6; ++b) {
+            int differing = 0;
+            for (int v = 0; v < 16; ++v)
+                for (int u = 0; u < 16; ++u)
+                    if (sheet.pixel(u, 333 + v) == kBlack)
+                        differing += std::abs(grey(a, u, v) - grey(b, u, v)) >= 64;
+            if (differing < fewest) {
+                fewest = differing;
+                pair = QStringLiteral("kinds %1 and %2: %3 of %4 pixels (%5 %)")
+                           .arg(a).arg(b).arg(differing).arg(covered).arg(100.0 * differing / covered, 0, 'f', 1);
+            }
+        }
+    qInfo("closest pair %s", qPrintable(pair));
+    QVERIFY2(fewest * 5 >= covered, qPrintable(pair));
 }
 
 void ArtRodeTest::settingPicturesDiffer()
