@@ -63,19 +63,19 @@ void drawToken(QPainter &p, double size, const QColor &enamel, int face)
     p.drawEllipse(c + QPointF(-0.3 * s, -0.3 * s), rFace, rFace);
 
     // The mark, inlaid in a colour that stands off the enamel.
-    const QColor ink = isLight(enamel) ? shade(enamel, 0.28) : QColor(250, 244, 226);
+    const QColor ink = isLight(enamel) ? shade(enamel, 0.16) : QColor(250, 244, 226);
     const QPointF m = c + QPointF(-0.3 * s, -0.3 * s);
     if (face == 0) {
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ink, 1.9));
-        p.drawEllipse(m, 5.2, 5.2);
+        p.setPen(QPen(ink, 2.3));
+        p.drawEllipse(m, 5.4, 5.4);
     } else if (face == 2) {
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
-        p.drawEllipse(m, 3.6, 3.6);
+        p.drawEllipse(m, 4.4, 4.4);
         // A tiny glint on the dot, so it reads as an inlaid stud.
         p.setBrush(isLight(enamel) ? QColor(255, 255, 255, 70) : QColor(255, 255, 255, 150));
-        p.drawEllipse(m + QPointF(-1.1, -1.2), 1.1, 0.9);
+        p.drawEllipse(m + QPointF(-1.4, -1.5), 1.3, 1.0);
     }
 
     // Glaze: a soft window reflection on the upper left.
