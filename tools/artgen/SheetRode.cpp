@@ -166,9 +166,9 @@ bool inButtonMask(int x, int y)
 // The six marks, in kind order within a colour. Where colour cannot tell two
 // kinds apart (two kinds of one colour in play, or a colour-blind player), the
 // mark must: each is a bold inlay over much of the cap, they claim different
-// parts of it (centre, middle ring, top and bottom, top, left and right), and
-// no two are one shape turned.
-enum class Mark { Plain, Dot, Ring, TwoDots, Half, Bowtie };
+// parts of it (centre, middle ring, top and bottom, top half, three swept blades),
+// and no two are one shape turned.
+enum class Mark { Plain, Dot, Ring, TwoDots, Half, Pinwheel };
 constexpr qreal kCapR = 7.1;
 
 // The marks sit on whole pixels round the button's centre (a pixel corner),
@@ -195,15 +195,33 @@ QPainterPath markPath(Mark mark)
         break;
     case Mark::Half: {
         QPainterPath top;
-        top.addRect(QRectF(c.x() - 8, c.y() - 8, 16, 7.5));
-        path = top.intersected(face);
+        top.addRect(QRectF(c.x() - 8, c.y() - 8, 16, 7.6));
+        QPainterPath wide;
+        wide.addEllipse(c, kCapR - 0.8, kCapR - 0.8);
+        path = top.intersected(wide);
         break;
     }
-    case Mark::Bowtie: {
-        QPainterPath tie;
-        tie.addPolygon(QPolygonF{c, c + QPointF(-6.5, -5.4), c + QPointF(-6.5, 5.4), c});
-        tie.addPolygon(QPolygonF{c, c + QPointF(6.5, -5.4), c + QPointF(6.5, 5.4), c});
-        path = tie.intersected(face);
+    case Mark::Pinwheel: {
+        // Three swept blades round a clear hub, one leading upwards: no turn
+        // of it looks like the two dots, the half or the ring.
+        QPainterPath blades;
+        const qreal r = 7.0;
+        const QRectF outer(c - QPointF(r, r), QSizeF(2 * r, 2 * r));
+        auto at = [&](qreal deg, qreal radius) {   // screen angle, clockwise from up
+            const qreal t = deg * M_PI / 180.0;
+            return c + QPointF(std::sin(t), -std::cos(t)) * radius;
+        };
+        for (int k = 0; k < 3; ++k) {
+            const qreal lead = 120.0 * k + 30.0, trail = lead - 75.0;
+            blades.moveTo(c);
+            blades.quadTo(at(lead - 35.0, 4.2), at(lead, r));
+            blades.arcTo(outer, 90.0 - lead, lead - trail);   // Qt's angles run anticlockwise from three o'clock
+            blades.lineTo(c);
+            blades.closeSubpath();
+        }
+        QPainterPath hub;
+        hub.addEllipse(c, 1.5, 1.5);
+        path = blades.intersected(face).subtracted(hub);
         break;
     }
     }
