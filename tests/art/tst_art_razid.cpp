@@ -59,6 +59,7 @@ private slots:
     void tokensStayInsideTheirMask_data();
     void tokensStayInsideTheirMask();
     void facesDifferByAMark();
+    void smallMarksReadAtOneToOne();
     void coloursStayApartForColourBlindPlayers();
     void levelPictures();
 };
@@ -150,6 +151,36 @@ void ArtRazidTest::facesDifferByAMark()
                              qPrintable(QStringLiteral("size %1 row %2: faces %3 and %4 differ in %5 pixels").arg(size).arg(row).arg(a).arg(b).arg(strong)));
                 }
     }
+}
+
+// The pattern picture is read at 12 pixels a disc: the ring and the dot must
+// carry there by lightness alone, so every two faces of a colour differ in a
+// fifth of the small mask's pixels by at least a quarter of the grey scale.
+void ArtRazidTest::smallMarksReadAtOneToOne()
+{
+    const QImage s = sheet();
+    int covered = 0;
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            covered += s.pixel(500 + x, 247 + y) == kBlack;
+    int fewest = covered;
+    QString pair;
+    for (int row = 0; row < 6; ++row)
+        for (int a = 0; a < 3; ++a)
+            for (int b = a + 1; b < 3; ++b) {
+                const QPoint pa = smallCell(row, a), pb = smallCell(row, b);
+                int differing = 0;
+                for (int y = 0; y < 12; ++y)
+                    for (int x = 0; x < 12; ++x)
+                        if (s.pixel(500 + x, 247 + y) == kBlack)
+                            differing += std::abs(qGray(s.pixel(pa + QPoint(x, y))) - qGray(s.pixel(pb + QPoint(x, y)))) >= 64;
+                if (differing < fewest) {
+                    fewest = differing;
+                    pair = QStringLiteral("row %1, faces %2 and %3: %4 of %5 pixels").arg(row).arg(a).arg(b).arg(differing).arg(covered);
+                }
+            }
+    qInfo("closest small faces %s", qPrintable(pair));
+    QVERIFY2(fewest * 5 >= covered, qPrintable(pair));
 }
 
 void ArtRazidTest::coloursStayApartForColourBlindPlayers()

@@ -2,7 +2,7 @@
 // and depth, masks of pure black and white, plates and buttons black outside
 // their masks, a keep mask that is the union of the plate's frames and stays
 // clear of every neighbour, and 42 button kinds that stay apart for red-green
-// colour blindness too.
+// colour blindness too, and by their marks alone within one colour.
 #include <QFile>
 #include <QImage>
 #include <QtTest>
@@ -54,6 +54,9 @@ private slots:
     void keepMaskIsTheSweptArea();
     void buttonKindsStayApart_data();
     void buttonKindsStayApart();
+    void marksTellOneColourApart_data();
+    void marksTellOneColourApart();
+    void noMarkIsAnotherTurned();
     void settingPicturesDiffer();
 };
 
@@ -174,6 +177,89 @@ void ArtRodeTest::buttonKindsStayApart()
         }
     qInfo("closest pair %s", qPrintable(pair));
     QVERIFY2(closest >= 8, qPrintable(pair));
+}
+
+// A shuffle often puts two kinds of one colour on the board; then the marks
+// alone must part them, in lightness, so colour vision plays no part: every
+// two kinds of a colour differ in a fifth of the button's pixels by at least
+// a quarter of the grey scale.
+void ArtRodeTest::marksTellOneColourApart_data()
+{
+    QTest::addColumn<int>("colour");
+    for (int c = 0; c < 7; ++c)
+        QTest::addRow("colour %d (kinds %d-%d)", c, 6 * c, 6 * c + 5) << c;
+}
+
+void ArtRodeTest::marksTellOneColourApart()
+{
+    QFETCH(int, colour);
+    auto grey = [&](int kind, int u, int v) { return qGray(sheet.pixel(650 + 16 * (kind / 21) + u, 16 * (kind % 21) + v)); };
+    int covered = 0;
+    for (int v = 0; v < 16; ++v)
+        for (int u = 0; u < 16; ++u)
+            covered += sheet.pixel(u, 333 + v) == kBlack;
+    int fewest = covered;
+    QString pair;
+    for (int a = 6 * colour; a < 6 * colour + 6; ++a)
+        for (int b = a + 1; b < 6 * colour + 6; ++b) {
+            int differing = 0;
+            for (int v = 0; v < 16; ++v)
+                for (int u = 0; u < 16; ++u)
+                    if (sheet.pixel(u, 333 + v) == kBlack)
+                        differing += std::abs(grey(a, u, v) - grey(b, u, v)) >= 64;
+            if (differing < fewest) {
+                fewest = differing;
+                pair = QStringLiteral("kinds %1 and %2: %3 of %4 pixels (%5 %)")
+                           .arg(a).arg(b).arg(differing).arg(covered).arg(100.0 * differing / covered, 0, 'f', 1);
+            }
+        }
+    qInfo("closest pair %s", qPrintable(pair));
+    QVERIFY2(fewest * 5 >= covered, qPrintable(pair));
+}
+
+// A plate turns in steps of 60 degrees and the eye turns a shape more
+// freely, so a mark that is another one turned (a plus and a cross) reads as
+// the same: each mark, turned in 15 degree steps about the button's centre,
+// still differs from every other in a fifth of the button's pixels. A mark
+// is where a kind's grey differs from the plain kind of its colour by 64.
+void ArtRodeTest::noMarkIsAnotherTurned()
+{
+    auto grey = [&](int kind, int u, int v) { return qGray(sheet.pixel(650 + 16 * (kind / 21) + u, 16 * (kind % 21) + v)); };
+    auto inMask = [&](int u, int v) { return u >= 0 && v >= 0 && u < 16 && v < 16 && sheet.pixel(u, 333 + v) == kBlack; };
+    int covered = 0;
+    for (int v = 0; v < 16; ++v)
+        for (int u = 0; u < 16; ++u)
+            covered += inMask(u, v);
+    int fewest = covered;
+    QString pair;
+    for (int colour = 0; colour < 7; ++colour) {
+        const int plain = 6 * colour;
+        auto marked = [&](int kind, int u, int v) { return inMask(u, v) && std::abs(grey(kind, u, v) - grey(plain, u, v)) >= 64; };
+        for (int a = plain + 1; a < plain + 6; ++a)
+            for (int b = plain + 1; b < plain + 6; ++b) {
+                if (a == b)
+                    continue;
+                for (int turn = 15; turn < 360; turn += 15) {
+                    const double r = turn * M_PI / 180.0, cs = std::cos(r), sn = std::sin(r);
+                    int differing = 0;
+                    for (int v = 0; v < 16; ++v)
+                        for (int u = 0; u < 16; ++u) {
+                            if (!inMask(u, v))
+                                continue;
+                            const double x = u + 0.5 - 8.0, y = v + 0.5 - 8.0;
+                            const int su = int(std::floor(cs * x + sn * y + 8.0)), sv = int(std::floor(-sn * x + cs * y + 8.0));
+                            differing += marked(a, u, v) != marked(b, su, sv);
+                        }
+                    if (differing < fewest) {
+                        fewest = differing;
+                        pair = QStringLiteral("kind %1 and kind %2 turned %3 degrees: %4 of %5 pixels")
+                                   .arg(a).arg(b).arg(turn).arg(differing).arg(covered);
+                    }
+                }
+            }
+    }
+    qInfo("closest turned pair %s", qPrintable(pair));
+    QVERIFY2(fewest * 5 >= covered, qPrintable(pair));
 }
 
 void ArtRodeTest::settingPicturesDiffer()

@@ -38,21 +38,20 @@ const QColor kBrass(196, 152, 72);
 bool isLight(const QColor &c) { return 0.3 * c.red() + 0.59 * c.green() + 0.11 * c.blue() > 150; }
 
 // An enamel token in a brass bezel. Face 0 carries a ring, face 1 is plain,
-// face 2 a dot: the mark, not the shade, tells the faces apart. The small
-// tokens get a thinner bezel and bolder marks, so they still read at 12 pixels.
-void drawToken(QPainter &p, double size, const QColor &enamel, int face, bool small)
+// face 2 a dot: the mark, not the shade, tells the faces apart.
+void drawToken(QPainter &p, double size, const QColor &enamel, int face)
 {
     const double s = size / 25.0;
     const QPointF c(size / 2.0, size / 2.0);
-    const double rOuter = small ? 5.95 : 12.2;
-    const double bezel = small ? 0.9 : 1.6;
+    const double rOuter = 12.2;
+    const double bezel = 1.6;
     const double rFace = rOuter - bezel;
 
     p.setPen(Qt::NoPen);
     // The token's own shadow, inside its outline, heavier to the lower right.
     p.setBrush(QColor(0, 0, 0, 200));
     p.drawEllipse(c, rOuter, rOuter);
-    metalRing(p, c + QPointF(-0.3 * s, -0.3 * s), rOuter - 0.5 * s, rFace, kBrass, QColor(50, 30, 8), small ? 0.35 : 0.6);
+    metalRing(p, c + QPointF(-0.3 * s, -0.3 * s), rOuter - 0.5 * s, rFace, kBrass, QColor(50, 30, 8), 0.6);
 
     // Enamel: domed, lit from the upper left.
     QRadialGradient g(c + QPointF(-0.35 * rFace, -0.4 * rFace), 1.5 * rFace, c + QPointF(-0.4 * rFace, -0.45 * rFace));
@@ -64,32 +63,64 @@ void drawToken(QPainter &p, double size, const QColor &enamel, int face, bool sm
     p.drawEllipse(c + QPointF(-0.3 * s, -0.3 * s), rFace, rFace);
 
     // The mark, inlaid in a colour that stands off the enamel.
-    const QColor ink = isLight(enamel) ? shade(enamel, 0.28) : QColor(250, 244, 226);
+    const QColor ink = isLight(enamel) ? shade(enamel, 0.16) : QColor(250, 244, 226);
     const QPointF m = c + QPointF(-0.3 * s, -0.3 * s);
     if (face == 0) {
-        const double r = small ? 2.6 : 5.2;
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(ink, small ? 1.15 : 1.9));
-        p.drawEllipse(m, r, r);
+        p.setPen(QPen(ink, 2.3));
+        p.drawEllipse(m, 5.4, 5.4);
     } else if (face == 2) {
-        const double r = small ? 2.1 : 3.6;
         p.setPen(Qt::NoPen);
         p.setBrush(ink);
-        p.drawEllipse(m, r, r);
-        if (!small) {
-            // A tiny glint on the dot, so it reads as an inlaid stud.
-            p.setBrush(isLight(enamel) ? QColor(255, 255, 255, 70) : QColor(255, 255, 255, 150));
-            p.drawEllipse(m + QPointF(-1.1, -1.2), 1.1, 0.9);
-        }
+        p.drawEllipse(m, 4.4, 4.4);
+        // A tiny glint on the dot, so it reads as an inlaid stud.
+        p.setBrush(isLight(enamel) ? QColor(255, 255, 255, 70) : QColor(255, 255, 255, 150));
+        p.drawEllipse(m + QPointF(-1.4, -1.5), 1.3, 1.0);
     }
 
     // Glaze: a soft window reflection on the upper left.
     QRadialGradient h(m + QPointF(-0.42 * rFace, -0.45 * rFace), 0.45 * rFace);
-    h.setColorAt(0.0, QColor(255, 255, 255, small ? 150 : 200));
+    h.setColorAt(0.0, QColor(255, 255, 255, 200));
     h.setColorAt(1.0, QColor(255, 255, 255, 0));
     p.setPen(Qt::NoPen);
     p.setBrush(h);
     p.drawEllipse(m + QPointF(-0.42 * rFace, -0.45 * rFace), 0.45 * rFace, 0.34 * rFace);
+}
+
+// The same token at 12 pixels, for the pattern picture, drawn to be read
+// rather than admired: a hairline rim instead of the brass bezel leaves room
+// for a broad ring and a large dot in full-contrast ink, centred on the
+// cell's middle pixel corner so they come out crisp.
+void drawSmallToken(QPainter &p, const QColor &enamel, int face)
+{
+    const QPointF c(kSmall / 2.0, kSmall / 2.0);
+    const double rFace = 5.35;
+    p.setPen(Qt::NoPen);
+    p.setBrush(shade(kBrass, 0.45));
+    p.drawEllipse(c, 6.0, 6.0);
+    QRadialGradient g(c + QPointF(-1.8, -2.0), 7.5, c + QPointF(-2.0, -2.2));
+    g.setColorAt(0.0, shade(enamel, 1.3));
+    g.setColorAt(0.6, enamel);
+    g.setColorAt(1.0, shade(enamel, 0.75));
+    p.setBrush(g);
+    p.drawEllipse(c, rFace, rFace);
+    // Glaze under the inlay, so the mark keeps its full contrast.
+    QRadialGradient h(c + QPointF(-2.4, -2.6), 1.5);
+    h.setColorAt(0.0, QColor(255, 255, 255, 150));
+    h.setColorAt(1.0, QColor(255, 255, 255, 0));
+    p.setBrush(h);
+    p.drawEllipse(c + QPointF(-2.4, -2.6), 1.5, 1.5);
+
+    const QColor ink = isLight(enamel) ? shade(enamel, 0.14) : QColor(252, 248, 236);
+    p.setBrush(ink);
+    QPainterPath mark;
+    if (face == 0) {
+        mark.addEllipse(c, 4.1, 4.1);
+        mark.addEllipse(c, 2.2, 2.2);
+    } else if (face == 2) {
+        mark.addEllipse(c, 3.05, 3.05);
+    }
+    p.drawPath(mark);
 }
 
 // Draws a token supersampled and keeps only what its mask covers: the rest
@@ -97,7 +128,10 @@ void drawToken(QPainter &p, double size, const QColor &enamel, int face, bool sm
 QImage makeToken(int size, const QImage &mask, const QColor &enamel, int face)
 {
     const QImage art = supersample(QSize(size, size), 6, [&](QPainter &p) {
-        drawToken(p, size, enamel, face, size == kSmall);
+        if (size == kSmall)
+            drawSmallToken(p, enamel, face);
+        else
+            drawToken(p, size, enamel, face);
     });
     return keepMasked(art, mask);
 }

@@ -59,7 +59,7 @@ const std::array<Enamel, 7> kEnamels{{
     {QColor(26, 62, 178), false},    // royal blue
     {QColor(204, 112, 176), true},   // orchid
 }};
-constexpr int kMarks = 6;   // plain, dot, ring, plus, cross, bar
+constexpr int kMarks = 6;
 
 // The floor of the honeycomb: dark blue-grey slate.
 QColor slate(int x, int y)
@@ -163,65 +163,98 @@ bool inButtonMask(int x, int y)
     return dx * dx + dy * dy <= 7.55 * 7.55;
 }
 
-void drawMark(QPainter &p, int mark, const QColor &ink)
+// The six marks, in kind order within a colour. Where colour cannot tell two
+// kinds apart (two kinds of one colour in play, or a colour-blind player), the
+// mark must: each is a bold inlay over much of the cap, they claim different
+// parts of it (centre, middle ring, top and bottom, top half, three swept blades),
+// and no two are one shape turned.
+enum class Mark { Plain, Dot, Ring, TwoDots, Half, Pinwheel };
+constexpr qreal kCapR = 7.1;
+
+// The marks sit on whole pixels round the button's centre (a pixel corner),
+// so they come out crisp at 16 pixels.
+QPainterPath markPath(Mark mark)
 {
     const QPointF c(8.0, 8.0);
-    p.setBrush(Qt::NoBrush);
-    QPen pen(ink, 1.5, Qt::SolidLine, Qt::RoundCap);
+    QPainterPath path;
+    QPainterPath face;
+    face.addEllipse(c, kCapR - 1.2, kCapR - 1.2);
     switch (mark) {
-    case 0:   // plain
+    case Mark::Plain:
         break;
-    case 1:   // dot
-        p.setPen(Qt::NoPen);
-        p.setBrush(ink);
-        p.drawEllipse(c, 2.1, 2.1);
+    case Mark::Dot:
+        path.addEllipse(c, 3.9, 3.9);
         break;
-    case 2:   // ring
-        p.setPen(QPen(ink, 1.3));
-        p.drawEllipse(c, 3.2, 3.2);
+    case Mark::Ring:
+        path.addEllipse(c, 5.2, 5.2);
+        path.addEllipse(c, 3.1, 3.1);
         break;
-    case 3:   // plus
-        p.setPen(pen);
-        p.drawLine(c + QPointF(-3.4, 0), c + QPointF(3.4, 0));
-        p.drawLine(c + QPointF(0, -3.4), c + QPointF(0, 3.4));
+    case Mark::TwoDots:
+        path.addEllipse(c + QPointF(0, -3.5), 2.8, 2.8);
+        path.addEllipse(c + QPointF(0, 3.5), 2.8, 2.8);
         break;
-    case 4:   // cross
-        p.setPen(pen);
-        p.drawLine(c + QPointF(-2.6, -2.6), c + QPointF(2.6, 2.6));
-        p.drawLine(c + QPointF(-2.6, 2.6), c + QPointF(2.6, -2.6));
-        break;
-    case 5:   // bar
-        p.setPen(QPen(ink, 2.0, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(c + QPointF(-3.4, 0), c + QPointF(3.4, 0));
+    case Mark::Half: {
+        QPainterPath top;
+        top.addRect(QRectF(c.x() - 8, c.y() - 8, 16, 7.6));
+        QPainterPath wide;
+        wide.addEllipse(c, kCapR - 0.8, kCapR - 0.8);
+        path = top.intersected(wide);
         break;
     }
+    case Mark::Pinwheel: {
+        // Three swept blades round a clear hub, one leading upwards: no turn
+        // of it looks like the two dots, the half or the ring.
+        QPainterPath blades;
+        const qreal r = 7.0;
+        const QRectF outer(c - QPointF(r, r), QSizeF(2 * r, 2 * r));
+        auto at = [&](qreal deg, qreal radius) {   // screen angle, clockwise from up
+            const qreal t = deg * M_PI / 180.0;
+            return c + QPointF(std::sin(t), -std::cos(t)) * radius;
+        };
+        for (int k = 0; k < 3; ++k) {
+            const qreal lead = 120.0 * k + 30.0, trail = lead - 75.0;
+            blades.moveTo(c);
+            blades.quadTo(at(lead - 35.0, 4.2), at(lead, r));
+            blades.arcTo(outer, 90.0 - lead, lead - trail);   // Qt's angles run anticlockwise from three o'clock
+            blades.lineTo(c);
+            blades.closeSubpath();
+        }
+        QPainterPath hub;
+        hub.addEllipse(c, 1.5, 1.5);
+        path = blades.intersected(face).subtracted(hub);
+        break;
+    }
+    }
+    return path;
 }
 
 // Kind k: enamel k / 6, mark k % 6.
 QImage makeButton(int kind)
 {
     const Enamel &e = kEnamels[kind / kMarks];
-    const int mark = kind % kMarks;
+    const Mark mark = Mark(kind % kMarks);
     const QImage art = supersample(QSize(kButton, kButton), 8, [&](QPainter &p) {
         const QPointF c(8.0, 8.0);
         // Dark bezel, then a domed enamel cap lit from the upper left.
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(18, 18, 22));
         p.drawEllipse(c, 7.9, 7.9);
-        QRadialGradient dome(c + QPointF(-1.6, -1.9), 7.6);
-        dome.setColorAt(0.0, shade(e.body, 1.28));
-        dome.setColorAt(0.55, e.body);
-        dome.setColorAt(1.0, shade(e.body, 0.58));
+        QRadialGradient dome(c + QPointF(-1.6, -1.9), 7.8);
+        dome.setColorAt(0.0, shade(e.body, 1.15));
+        dome.setColorAt(0.6, e.body);
+        dome.setColorAt(1.0, shade(e.body, 0.84));
         p.setBrush(dome);
-        p.drawEllipse(c, 6.5, 6.5);
-        drawMark(p, mark, e.darkMark ? QColor(28, 24, 22) : QColor(250, 248, 240));
-        // Gloss.
-        QRadialGradient gloss(c + QPointF(-3.1, -3.3), 2.0);
-        gloss.setColorAt(0.0, QColor(255, 255, 255, 190));
+        p.drawEllipse(c, kCapR, kCapR);
+        // Gloss under the inlay, so the mark keeps its full contrast.
+        QRadialGradient gloss(c + QPointF(-3.3, -3.5), 1.8);
+        gloss.setColorAt(0.0, QColor(255, 255, 255, 170));
         gloss.setColorAt(1.0, QColor(255, 255, 255, 0));
-        p.setPen(Qt::NoPen);
         p.setBrush(gloss);
-        p.drawEllipse(c + QPointF(-3.1, -3.3), 2.0, 2.0);
+        p.drawEllipse(c + QPointF(-3.3, -3.5), 1.8, 1.8);
+        // Ink tinted with the enamel, so a marked cap still reads as its colour.
+        const QColor ink = e.darkMark ? shade(e.body, 0.12) : mix(e.body, QColor(255, 253, 246), 0.9);
+        p.setBrush(ink);
+        p.drawPath(markPath(mark));
     });
     QImage out(kButton, kButton, QImage::Format_RGB32);
     for (int y = 0; y < kButton; ++y)

@@ -347,6 +347,54 @@ void turnArrow(QPainter &p, QPointF c, qreal r, qreal a0, qreal span, const QCol
     p.restore();
 }
 
+// Lines cut into brass: a dark groove with a lit lower edge.
+void engrave(QPainter &p, const QPainterPath &path, qreal width, bool filled)
+{
+    const QColor lit(255, 238, 190, 170), groove(74, 46, 14);
+    p.save();
+    for (const auto &[offset, colour] : {std::pair{QPointF(0.6, 0.7), lit}, std::pair{QPointF(0, 0), groove}}) {
+        p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(filled ? QBrush(colour) : Qt::NoBrush);
+        p.drawPath(path.translated(offset));
+    }
+    p.restore();
+}
+
+// A ball with its star, an arrow, and the platform with a star in each corner
+// and the empty dish the ball will rest in, all in line on the plate.
+void paintGoalEngraving(QPainter &p, const QRectF &plate)
+{
+    const qreal cy = plate.center().y() + 0.5;
+    const QPointF ball(plate.left() + 22, cy);
+    QPainterPath outline;
+    outline.addEllipse(ball, 11, 11);
+    engrave(p, outline, 1.3, false);
+    QPainterPath shine;   // a hatch of light on the ball's upper left
+    shine.arcMoveTo(QRectF(ball - QPointF(7.5, 7.5), QSizeF(15, 15)), 110);
+    shine.arcTo(QRectF(ball - QPointF(7.5, 7.5), QSizeF(15, 15)), 110, 60);
+    engrave(p, shine, 1.0, false);
+    engrave(p, symbolPath(Symbol::Star, ball + QPointF(0.5, 1), 9), 0.4, true);
+
+    const QPointF tile(plate.right() - 27, cy);
+    QPainterPath square;
+    square.addRoundedRect(QRectF(tile - QPointF(15, 15), QSizeF(30, 30)), 5, 5);
+    engrave(p, square, 1.3, false);
+    QPainterPath dish;
+    dish.addEllipse(tile, 9.5, 9.5);
+    engrave(p, dish, 1.1, false);
+    for (const QPointF d : {QPointF(-10.6, -10.6), QPointF(10.6, -10.6), QPointF(-10.6, 10.6), QPointF(10.6, 10.6)})
+        engrave(p, symbolPath(Symbol::Star, tile + d, 5.2), 0.3, true);
+
+    QPainterPath arrow;
+    const qreal x0 = ball.x() + 15, x1 = tile.x() - 19;
+    arrow.moveTo(x0, cy);
+    arrow.lineTo(x1, cy);
+    arrow.moveTo(x1 - 4.5, cy - 4);
+    arrow.lineTo(x1, cy);
+    arrow.lineTo(x1 - 4.5, cy + 4);
+    engrave(p, arrow, 1.6, false);
+}
+
 void paintBackground(QImage &sheet)
 {
     for (int y = 0; y < 333; ++y)
@@ -404,24 +452,12 @@ void paintBackground(QImage &sheet)
     engravedText(p, title.adjusted(0, 1, 0, 0), Qt::AlignCenter, QStringLiteral("ZEDUZI"),
                  pixelFont(QStringLiteral("Liberation Serif"), 24, true), kBrass);
 
-    // The goal, small: every ball in the dish of its own colour.
+    // The goal, engraved in brass: a ball goes onto the platform that carries
+    // its symbol. It names no colour, so it holds at every level; the level
+    // picture below shows the colours in play.
     const QRectF goal(378, 82, 106, 54);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 110));
-    p.drawRoundedRect(goal.translated(2, 3), 7, 7);
-    p.setBrush(kFeltDark);
-    p.setPen(QPen(kBrass, 1.5));
-    p.drawRoundedRect(goal, 7, 7);
-    bevelFrame(p, goal.adjusted(3, 3, -3, -3), 2, false, QColor(90, 140, 180, 140), QColor(0, 0, 0, 160));
-    for (int k = 0; k < 3; ++k) {
-        const QPointF corner(goal.left() + 2 + 34 * k, goal.top() + 9.5);
-        paintPlatform(p, corner, kColours[k]);
-        const QPointF c = corner + QPointF(17, 17);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(8, 6, 4));
-        p.drawEllipse(c + QPointF(0.9, 1.2), kBallRadius, kBallRadius);
-        paintBall(p, kColours[k], c, kBallRadius);
-    }
+    brassPlate(p, goal, 7);
+    paintGoalEngraving(p, goal);
 
     // Which button rolls which way, on a plate below the level picture.
     const QRectF mouse(382, 226, 98, 86);
