@@ -1,0 +1,192 @@
+// The main window's overlay, pointer preview, keyboard play and first-visit
+// card, played as a player would: keys and pointer moves on the real window.
+#include "platform/PaintBox.h"
+#include "puzzles/Durev.h"
+#include "puzzles/PressTargets.h"
+#include "shell/Guide.h"
+#include "shell/Main.h"
+#include "shell/Overlay.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quirlo;
+
+namespace {
+QString dataDir() { return QDir(qEnvironmentVariable("QUIRLO_DATA_DIR")).absolutePath() + QLatin1Char('/'); }
+} // namespace
+
+class TestKeyboardPreview : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString ini() const { return dir.filePath(QStringLiteral("quirlo.ini")); }
+
+    struct Window {
+        SettingsStore store;
+        Random rng{7};
+        TMainForm form;
+        PaintBox *box;
+        explicit Window(const QString &ini) : store(ini), form(store, dataDir(), rng)
+        {
+            form.FormCreate();
+            form.show();
+            QTest::qWaitForWindowExposed(&form);
+            box = form.findChild<PaintBox *>(QStringLiteral("box"));
+        }
+        durev::Board board() { return static_cast<Durev *>(form.cycle().puzzle(0))->board(); }
+        int focus() const { return form.overlay()->focusTarget(); }
+    };
+
+private slots:
+    void init() { QFile::remove(ini()); }
+
+    // The arrows walk the 3 x 3 dials to the nearest one that way and stop
+    // at the edge; Tab goes to the level zone and back.
+    void arrowsWalkTheDials()
+    {
+        Window w(ini());
+        QCOMPARE(w.focus(), kNoTarget);
+        QTest::keyClick(&w.form, Qt::Key_Right);   // the first arrow shows the cursor
+        QCOMPARE(w.focus(), 0);
+        const struct {
+            Qt::Key key;
+            int to;
+        } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2}, {Qt::Key_Down, 5},
+                    {Qt::Key_Down, 8},  {Qt::Key_Down, 8},  {Qt::Key_Left, 7},  {Qt::Key_Up, 4},
+                    {Qt::Key_Left, 3},  {Qt::Key_Left, 3},  {Qt::Key_Up, 0},    {Qt::Key_Up, 0}};
+        for (const auto &step : walk) {
+            QTest::keyClick(&w.form, step.key);
+            QCOMPARE(w.focus(), step.to);
+        }
+        QTest::keyClick(&w.form, Qt::Key_Tab);
+        QCOMPARE(w.focus(), int(BoardOverlay::kLevelZone));
+        QTest::keyClick(&w.form, Qt::Key_Tab);
+        QCOMPARE(w.focus(), 0);
+        // The next pointer move hides the cursor.
+        QTest::mouseMove(w.box, QPoint(10, 10));
+        QTest::mouseMove(w.box, QPoint(12, 12));
+        QCOMPARE(w.focus(), kNoTarget);
+    }
+
+    // Space and Enter press the left button at the cursor, Shift+Space and
+    // Backspace the right one: twenty presses each way bring the board back,
+    // and a key press leaves the board a click leaves.
+    void keysPressLikeTheMouse()
+    {
+        Window w(ini());
+        const durev::Board start = w.board();
+        QTest::keyClick(&w.form, Qt::Key_Down);
+        QTest::keyClick(&w.form, Qt::Key_Down);   // dial 3
+        QCOMPARE(w.focus(), 3);
+        QTest::keyClick(&w.form, Qt::Key_Space);
+        const durev::Board keyed = w.board();
+        QVERIFY(keyed != start);
+        QCOMPARE(w.focus(), 3);   // the cursor stays for the next press
+        QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsRunning));
+        QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QCOMPARE(w.board(), start);
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(79, 169));
+        QCOMPARE(w.board(), keyed);
+        QTest::keyClick(&w.form, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(w.board(), start);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&w.form, i % 2 ? Qt::Key_Return : Qt::Key_Space);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QCOMPARE(w.board(), start);
+    }
+
+    // On the level zone the keys are the level button (no question: nothing runs yet).
+    void levelZoneKeysChangeTheLevel()
+    {
+        Window w(ini());
+        QTest::keyClick(&w.form, Qt::Key_Tab);
+        QTest::keyClick(&w.form, Qt::Key_Return);
+        QCOMPARE(w.form.cycle().level(0), 2);
+        QCOMPARE(w.focus(), int(BoardOverlay::kLevelZone));
+        QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QCOMPARE(w.form.cycle().level(0), 9);
+    }
+
+    // Resting on a dial outlines it, never by drawing into the board; off
+    // the dials and outside the box it goes, and the pointer with it.
+    void previewFollowsThePointer()
+    {
+        Window w(ini());
+        const QImage board = w.box->canvas().image().copy();
+        QTest::mouseMove(w.box, QPoint(260, 260));
+        QCOMPARE(w.focus(), 8);
+        QCOMPARE(w.box->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(w.box->canvas().image(), board);
+        QTest::mouseMove(w.box, QPoint(20, 20));
+        QCOMPARE(w.focus(), kNoTarget);
+        QCOMPARE(w.box->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(w.box, QPoint(100, 100));
+        QCOMPARE(w.focus(), 0);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w.box, &leave);
+        QCOMPARE(w.focus(), kNoTarget);
+        // A press drops the outline before the move; a level change drops a stale one.
+        QTest::mouseMove(w.box, QPoint(100, 100));
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(w.focus(), kNoTarget);
+        w.form.overlay()->showHint(4, 1);
+        QCOMPARE(w.form.overlay()->hintTarget(), 4);
+        w.form.cycle().setLevel(0, 3);
+        QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
+    }
+
+    void previewCanBeSwitchedOff()
+    {
+        {
+            SettingsStore s(ini());
+            s.writeBool(QStringLiteral("common"), QStringLiteral("preview"), false);
+            s.sync();
+        }
+        Window w(ini());
+        QTest::mouseMove(w.box, QPoint(260, 260));
+        QCOMPARE(w.focus(), kNoTarget);
+        QCOMPARE(w.box->cursor().shape(), Qt::ArrowCursor);
+        // Keyboard play keeps its cursor.
+        QTest::keyClick(&w.form, Qt::Key_Left);
+        QVERIFY(w.focus() != kNoTarget);
+    }
+
+    // The card takes the first key or click and nothing else happens; each
+    // puzzle's card shows once.
+    void cardTakesOnePressOnce()
+    {
+        Window w(ini());
+        GuideCard *card = w.form.guide();
+        const durev::Board start = w.board();
+        QVERIFY(card->showFirstVisit(0));
+        QVERIFY(card->isVisible());
+        QTest::keyClick(&w.form, Qt::Key_Right);
+        QVERIFY(!card->isVisible());
+        QCOMPARE(w.focus(), kNoTarget);   // the key did not show the cursor
+        QVERIFY(!card->showFirstVisit(0));
+        QVERIFY(card->showFirstVisit(2));
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(79, 79));
+        QVERIFY(!card->isVisible());
+        QCOMPARE(w.board(), start);
+        QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
+        QCOMPARE(card->seen(), 0b101);
+    }
+
+    // The first card says where the help is, the later ones don't; both languages.
+    void cardTexts()
+    {
+        for (int game = 0; game < 4; ++game) {
+            const QStringList first = GuideCard::lines(game, true);
+            const QStringList later = GuideCard::lines(game, false);
+            QCOMPARE(first.size(), later.size() + 1);
+            QVERIFY(first.last().contains(QStringLiteral("F1")));
+            QVERIFY(later.join(' ').contains(QStringLiteral("Ctrl+Z")));
+        }
+    }
+};
+
+QTEST_MAIN(TestKeyboardPreview)
+#include "test_keyboard_preview.moc"
