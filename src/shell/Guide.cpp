@@ -15,7 +15,8 @@ namespace {
 constexpr int kAreaWidth = 500;
 constexpr int kAreaHeight = 333;
 constexpr int kGames = 4;
-const QRectF kCard(40, 22, 420, 289);
+constexpr qreal kCardWidth = 420;
+constexpr qreal kMargin = 8;   // the least room between card and playing-area edge
 
 struct CardText {
     const char *name;
@@ -150,47 +151,49 @@ void GuideCard::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::TextAntialiasing);
     const qreal z = qreal(width()) / kAreaWidth;
     p.scale(z, z);
+
+    const QStringList body = lines(game_, withHelp_);
+    const QString footer = pick("Klicke oder drücke eine Taste, um zu beginnen.", "Click or press any key to begin.");
+    constexpr qreal kPad = 16, kTitle = 24, kFooter = 22;
+    const qreal textWidth = kCardWidth - 2 * kPad;
+    QFont font(QStringLiteral("Arial"));
+    // The body at the largest size that fits the playing area; the card is as tall as its text.
+    auto bodyHeight = [&](int size) {
+        qreal h = 0;
+        for (int i = 0; i < body.size(); ++i) {
+            font.setPixelSize(size);
+            font.setBold(i == 0);
+            h += QFontMetricsF(font).boundingRect(QRectF(0, 0, textWidth, 1000), Qt::TextWordWrap, body[i]).height();
+        }
+        return h + (body.size() - 1) * size * 0.45;
+    };
+    int size = 13;
+    while (size > 9 && bodyHeight(size) > kAreaHeight - 2 * kMargin - 2 * kPad - kTitle - kFooter)
+        --size;
+    const qreal cardHeight = 2 * kPad + kTitle + kFooter + bodyHeight(size);
+    const QRectF card((kAreaWidth - kCardWidth) / 2.0, (kAreaHeight - cardHeight) / 2, kCardWidth, cardHeight);
+
     // The board stays in sight, dimmed, around a card of warm paper.
     p.fillRect(QRectF(0, 0, kAreaWidth, kAreaHeight), QColor(0, 0, 0, 90));
     p.setPen(QPen(QColor(0x5a, 0x3d, 0x1e), 2));
     p.setBrush(QColor(0xfb, 0xf4, 0xde));
-    p.drawRoundedRect(kCard, 8, 8);
+    p.drawRoundedRect(card, 8, 8);
 
-    QFont font(QStringLiteral("Arial"));
+    const QRectF inner = card.adjusted(kPad, kPad - 4, -kPad, -kPad + 4);
     font.setPixelSize(17);
     font.setBold(true);
     p.setFont(font);
     p.setPen(QColor(0x1b, 0x6b, 0x3a));
-    const QRectF inner = kCard.adjusted(16, 10, -16, -10);
-    QRectF used;
-    p.drawText(inner, Qt::AlignHCenter | Qt::AlignTop, title(game_), &used);
+    p.drawText(QRectF(inner.left(), inner.top(), inner.width(), kTitle), Qt::AlignHCenter | Qt::AlignTop, title(game_));
 
-    const QStringList body = lines(game_, withHelp_);
-    const QString footer = pick("Klicke oder drücke eine Taste, um zu beginnen.", "Click or press any key to begin.");
-    // The largest size at which the whole text fits the card.
-    QRectF text(inner.left(), used.bottom() + 6, inner.width(), inner.bottom() - used.bottom() - 30);
-    int size = 13;
-    for (; size > 9; --size) {
-        font.setPixelSize(size);
-        font.setBold(false);
-        const QFontMetricsF m(font);
-        qreal h = 0;
-        for (const QString &line : body)
-            h += m.boundingRect(text, Qt::TextWordWrap, line).height() + size * 0.45;
-        if (h <= text.height())
-            break;
-    }
-    font.setPixelSize(size);
-    font.setBold(false);
-    p.setFont(font);
     p.setPen(QColor(0x2a, 0x20, 0x14));
-    qreal y = text.top();
+    qreal y = inner.top() + kTitle + 4;
     for (int i = 0; i < body.size(); ++i) {
-        QRectF r(text.left(), y, text.width(), text.bottom() - y);
-        QRectF got;
+        font.setPixelSize(size);
         font.setBold(i == 0);
         p.setFont(font);
-        p.drawText(r, Qt::TextWordWrap, body[i], &got);
+        QRectF got;
+        p.drawText(QRectF(inner.left(), y, textWidth, kAreaHeight), Qt::TextWordWrap, body[i], &got);
         y = got.bottom() + size * 0.45;
     }
     font.setBold(false);
@@ -198,7 +201,7 @@ void GuideCard::paintEvent(QPaintEvent *)
     font.setPixelSize(12);
     p.setFont(font);
     p.setPen(QColor(0x5a, 0x3d, 0x1e));
-    p.drawText(QRectF(inner.left(), inner.bottom() - 18, inner.width(), 18), Qt::AlignCenter, footer);
+    p.drawText(QRectF(inner.left(), inner.bottom() - 16, inner.width(), 16), Qt::AlignCenter, footer);
 }
 
 } // namespace quirlo

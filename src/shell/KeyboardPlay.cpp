@@ -109,7 +109,8 @@ void KeyboardPlay::press(int button)
         return;
     }
     const int was = cursor_;
-    // As with the mouse: the outline goes before the press can block.
+    // As with the mouse: the outline and a hint go before the press can block.
+    overlay_->clearHint();
     overlay_->dropFocusNow();
     cycle_.boxMouseDown(button, at.x(), at.y());
     if (!shown_)

@@ -30,8 +30,8 @@ public:
 
     // A hint: `target` outlined in gold, with a small arrow telling the mouse
     // button (0 left: pointing left, 1 right: pointing right, anything else:
-    // no arrow). It stays until clearHint(), a game or level change, or the
-    // next hint.
+    // no arrow). It stays until clearHint(), the next press on the board
+    // (mouse or keyboard), a game or level change, or the next hint.
     void showHint(int target, int button = -1);
     void clearHint();
     int hintTarget() const;

@@ -132,8 +132,12 @@ private slots:
         QTest::mouseMove(w.box, QPoint(100, 100));
         QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(w.focus(), kNoTarget);
+        // A hint lasts until the next press, or lapses at a level change.
         w.form.overlay()->showHint(4, 1);
         QCOMPARE(w.form.overlay()->hintTarget(), 4);
+        QTest::mouseClick(w.box, Qt::RightButton, {}, QPoint(169, 169));
+        QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
+        w.form.overlay()->showHint(4, 0);
         w.form.cycle().setLevel(0, 3);
         QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
     }
