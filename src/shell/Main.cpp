@@ -197,7 +197,13 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     zoomWindow(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The window's own teardown still sends events (deactivation, hiding);
+    // the watchers that read the play cycle go before it does.
+    delete keys_;
+    delete preview_;
+}
 
 QToolButton *TMainForm::makeButton(const char *name, int x, int width, const QString &picture)
 {

@@ -63,14 +63,17 @@ BoardOverlay::Mark BoardOverlay::markFor(int target, int button) const
     if (target == kNoTarget)
         return {};
     const int game = cycle_.GameIndex;
-    return {target, game, cycle_.level(game), button};
+    const int level = cycle_.level(game);
+    if (target != kLevelZone && !findTarget(pressTargets(game, level), target))
+        return {};
+    return {target, game, level, button};
 }
 
 bool BoardOverlay::live(const Mark &m) const
 {
-    if (m.target == kNoTarget || m.game != cycle_.GameIndex || m.level != cycle_.level(m.game))
-        return false;
-    return m.target == kLevelZone || findTarget(pressTargets(m.game, m.level), m.target) != nullptr;
+    // Targets depend on the game and the level only, so a mark set for both
+    // still names a target; no list is built at every pointer move.
+    return m.target != kNoTarget && m.game == cycle_.GameIndex && m.level == cycle_.level(m.game);
 }
 
 QRectF BoardOverlay::bounds(const Mark &m) const

@@ -7,7 +7,10 @@
 #include "shell/Main.h"
 #include "shell/Overlay.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTimer>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -140,6 +143,30 @@ private slots:
         w.form.overlay()->showHint(4, 0);
         w.form.cycle().setLevel(0, 3);
         QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
+    }
+
+    // A dialog over the window takes the outline away while it is up.
+    void dialogDropsTheOutline()
+    {
+        Window w(ini());
+        w.form.createDialogs();
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(79, 79));   // running: Mix asks first
+        QTest::mouseMove(w.box, QPoint(80, 80));
+        QTest::mouseMove(w.box, QPoint(260, 260));
+        QCOMPARE(w.focus(), 8);
+        int whileUp = 99;
+        auto *poll = new QTimer(&w.form);
+        connect(poll, &QTimer::timeout, poll, [&] {
+            if (QWidget *d = QApplication::activeModalWidget()) {
+                poll->stop();
+                whileUp = w.focus();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        poll->start(10);
+        w.form.button("MixBtn")->click();
+        QCOMPARE(whileUp, kNoTarget);
+        QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsRunning));   // answered No
     }
 
     void previewCanBeSwitchedOff()
