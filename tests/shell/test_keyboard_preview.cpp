@@ -6,6 +6,7 @@
 #include "shell/Guide.h"
 #include "shell/Main.h"
 #include "shell/Overlay.h"
+#include "support/PaintCounter.h"
 
 #include <QApplication>
 #include <QDir>
@@ -143,6 +144,33 @@ private slots:
         w.form.overlay()->showHint(4, 0);
         w.form.cycle().setLevel(0, 3);
         QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
+    }
+
+    // Twenty moves within one dial, and twenty over empty board, paint
+    // nothing; only a change of target does, and the board's canvas never.
+    void pointerMovesCostNothingWhenIdle()
+    {
+        Window w(ini());
+        QTest::mouseMove(w.box, QPoint(60, 60));
+        QCoreApplication::processEvents();
+        const QImage board = w.box->canvas().image().copy();
+        test::PaintCounter overlayPaints;
+        w.form.overlay()->installEventFilter(&overlayPaints);
+        for (int i = 0; i < 20; ++i) {
+            QTest::mouseMove(w.box, QPoint(61 + i, 60 + i));
+            QCoreApplication::processEvents();
+        }
+        for (int i = 0; i < 20; ++i) {
+            QTest::mouseMove(w.box, QPoint(5 + i, 5));
+            QCoreApplication::processEvents();
+        }
+        // One change of target: dial 0 to none.
+        QCOMPARE(overlayPaints.paints, 1);
+        QTest::mouseMove(w.box, QPoint(150, 150));   // dial 4 at level 1 turns only itself
+        QCoreApplication::processEvents();
+        QCOMPARE(overlayPaints.paints, 2);
+        // The outline is never drawn into the board's canvas.
+        QCOMPARE(w.box->canvas().image(), board);
     }
 
     // A dialog over the window takes the outline away while it is up.
