@@ -33,9 +33,11 @@ class TestKeyboardPreview : public QObject {
         PaintBox *box;
         explicit Window(const QString &ini) : store(ini), form(store, dataDir(), rng)
         {
-            form.FormCreate();
+            if (!form.FormCreate())
+                qFatal("the main window could not start");
             form.show();
-            QTest::qWaitForWindowExposed(&form);
+            if (!QTest::qWaitForWindowExposed(&form))
+                qFatal("the main window did not come up");
             box = form.findChild<PaintBox *>(QStringLiteral("box"));
         }
         durev::Board board() { return static_cast<Durev *>(form.cycle().puzzle(0))->board(); }
