@@ -6,6 +6,7 @@
 #include "shell/Guide.h"
 #include "shell/Main.h"
 #include "shell/Overlay.h"
+#include "shell/PressMap.h"
 #include "support/PaintCounter.h"
 
 #include <QApplication>
@@ -234,6 +235,39 @@ private slots:
         QCOMPARE(w.board(), start);
         QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
         QCOMPARE(card->seen(), 0b101);
+    }
+
+    // RAZID's pivots: on the overlay, never in the canvas; the small board's
+    // rings at levels 1..4, the large board's at 5..10.
+    void razidPivotsFollowTheLevel()
+    {
+        QCOMPARE(pivots(3, 4).size(), std::size_t(13));
+        QCOMPARE(pivots(3, 5).size(), std::size_t(31));
+        QVERIFY(pivots(0, 1).empty() && pivots(1, 1).empty() && pivots(2, 4).empty());
+        {
+            SettingsStore s(ini());
+            s.writeInteger(QStringLiteral("common"), QStringLiteral("mode"), 3);
+            s.sync();
+        }
+        Window w(ini());
+        const QImage canvas = w.box->canvas().image().convertToFormat(QImage::Format_RGB32);
+        // On a scaled screen the grab has device pixels: one sample per canvas pixel.
+        const QImage shown = w.box->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                                 .scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int differ = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != shown.pixel(x, y)) {
+                    ++differ;
+                    // Only within a pivot's reach of a ring's centre.
+                    bool nearPivot = false;
+                    for (const QPoint c : pivots(3, 1))
+                        nearPivot |= std::abs(x - c.x()) <= 5 && std::abs(y - c.y()) <= 5;
+                    QVERIFY2(nearPivot, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+        QVERIFY(differ > 13 * 10);
+        // The brass shows at the centre of the inner ring.
+        QVERIFY(canvas.pixel(170, 167) != shown.pixel(170, 167));
     }
 
     // The first card says where the help is, the later ones don't; both languages.
