@@ -270,6 +270,44 @@ private slots:
         QVERIFY(canvas.pixel(170, 167) != shown.pixel(170, 167));
     }
 
+    // A hint: gold round the dials of its click, with the button's arrow
+    // above the press spot pointing its way; clearHint gives the board back.
+    void hintShowsTargetAndButton()
+    {
+        Window w(ini());
+        auto shown = [&] {
+            return w.box->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        };
+        const QImage before = shown();
+        // Gold pixels in a box of the board: (count on the left half, on the right half).
+        auto gold = [](const QImage &img, QRect r) {
+            QPair<int, int> n{0, 0};
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb c = img.pixel(x, y);
+                    if (qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110)
+                        (x < r.center().x() ? n.first : n.second)++;
+                }
+            return n;
+        };
+        const QRect arrowRoom(169 - 9, 169 - 16 - 6, 19, 13);
+        QCOMPARE(gold(before, arrowRoom), qMakePair(0, 0));
+        w.form.overlay()->showHint(4, 0);
+        QCoreApplication::processEvents();
+        const QImage left = shown();
+        QVERIFY(gold(left, QRect(130, 130, 80, 80)).first + gold(left, QRect(130, 130, 80, 80)).second > 20);
+        // A left arrow: its head, the wider end, on the left.
+        QVERIFY(gold(left, arrowRoom).first > gold(left, arrowRoom).second);
+        w.form.overlay()->showHint(4, 1);
+        QCoreApplication::processEvents();
+        const QImage right = shown();
+        QVERIFY(gold(right, arrowRoom).second > gold(right, arrowRoom).first);
+        w.form.overlay()->clearHint();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(), before);
+    }
+
     // The first card says where the help is, the later ones don't; both languages.
     void cardTexts()
     {
