@@ -169,6 +169,8 @@ bool KeyboardPlay::eventFilter(QObject *o, QEvent *e)
         if (at != lastPointer_)
             hide();
         lastPointer_ = at;
+    } else if (o == box_ && e->type() == QEvent::MouseButtonPress) {
+        hide();   // the mouse plays now; the next key shows the cursor again first
     }
     else if (o == window_ && e->type() == QEvent::KeyPress)
         return key(static_cast<QKeyEvent *>(e));

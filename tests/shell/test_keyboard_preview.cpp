@@ -95,6 +95,11 @@ private slots:
         QCOMPARE(w.board(), start);
         QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(79, 169));
         QCOMPARE(w.board(), keyed);
+        // The click took the cursor away: the next key only brings it back.
+        QCOMPARE(w.focus(), kNoTarget);
+        QTest::keyClick(&w.form, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(w.board(), keyed);
+        QCOMPARE(w.focus(), 3);
         QTest::keyClick(&w.form, Qt::Key_Space, Qt::ShiftModifier);
         QCOMPARE(w.board(), start);
         for (int i = 0; i < 20; ++i)
