@@ -22,7 +22,7 @@ pactl info >/dev/null 2>&1 || { echo "no PulseAudio server could be started"; ex
 start_xvfb
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\tongue=0\ncommon\\music=true\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\music=true\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 
 "$prog" >"$work/app.log" 2>&1 &
 app_pid=$!

@@ -58,13 +58,13 @@ unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
 # fresh copy, since nothing is saved when the program is killed anyway.
 returning() {
   rm -rf "$work/cfg-r"; mkdir -p "$work/cfg-r/Zintar"
-  printf '[V1]\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
+  printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
   XDG_CONFIG_HOME=$work/cfg-r "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 -- "$prog"
 }
 # A returning player who makes a first move: the clock runs from then on.
 running() {
   rm -rf "$work/cfg-r"; mkdir -p "$work/cfg-r/Zintar"
-  printf '[V1]\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
+  printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
   XDG_CONFIG_HOME=$work/cfg-r "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 --click 79,112 -- "$prog"
 }
 first() {

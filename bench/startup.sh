@@ -17,7 +17,7 @@ export QT_QPA_PLATFORM=xcb
 # A returning player: the language is chosen, so only the splash shows.
 export XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 
 ticks=$(getconf CLK_TCK)
 runs=${RUNS:-5}

@@ -12,12 +12,16 @@
 #include "resources/Sounds.h"
 #include "shell/AboutBox.h"
 #include "shell/FileMessages.h"
+#include "shell/Guide.h"
+#include "shell/KeyboardPlay.h"
 #include "shell/Keys.h"
 #include "shell/Language.h"
+#include "shell/Overlay.h"
 #include "shell/P_done.h"
 #include "shell/P_end.h"
 #include "shell/P_new.h"
 #include "shell/P_pause.h"
+#include "shell/Preview.h"
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
 
@@ -169,6 +173,12 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     box->onPaint = [this] { cycle_->boxPaint(); };
     box->onMouseDown = [this](int button, int x, int y) { cycle_->boxMouseDown(button, x, y); };
     timbox->onPaint = [this] { cycle_->timboxPaint(); };
+    // Over the playing area, never in its canvas: what a press would turn,
+    // keyboard play, and the card of a puzzle's first visit.
+    overlay_ = new BoardOverlay(box, *cycle_);
+    guide_ = new GuideCard(box, this);
+    preview_ = new Preview(box, overlay_, *cycle_, this);
+    keys_ = new KeyboardPlay(this, box, overlay_, *cycle_);
 
     Timer.setInterval(200);
     connect(&Timer, &QTimer::timeout, this, [this] { cycle_->TimerTimer(); });
@@ -188,7 +198,13 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     zoomWindow(this);
 }
 
-TMainForm::~TMainForm() = default;
+TMainForm::~TMainForm()
+{
+    // The window's own teardown still sends events (deactivation, hiding);
+    // the watchers that read the play cycle go before it does.
+    delete keys_;
+    delete preview_;
+}
 
 QToolButton *TMainForm::makeButton(const char *name, int x, int width, const QString &picture)
 {
@@ -316,6 +332,8 @@ bool TMainForm::FormCreate()
     cycle_->SoundOn = settings_.sound;
     MidiBtn->setChecked(settings_.music);
     setZoom(settings_.zoom);
+    preview_->setEnabled(settings_.preview);
+    guide_->setSeen(settings_.guide);
 
     QString why;
     if (!cycle_->start(game, &why)) {
@@ -395,7 +413,13 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
         sizes[z]->setCheckable(true);
         sizes[z]->setChecked(z == zoomFactor());
     }
+    menu.addSeparator();
+    QAction *preview = menu.addAction(pick("Vorschau unter dem Zeiger", "Preview under the pointer"));
+    preview->setCheckable(true);
+    preview->setChecked(preview_->enabled());
     const QAction *chosen = menu.exec(globalPos);
+    if (chosen == preview)
+        preview_->setEnabled(preview->isChecked());
     if (chosen == larger)
         setZoom(zoomFactor() + 1);
     else if (chosen == smaller)
@@ -435,6 +459,8 @@ void TMainForm::FormActivate()
             SetHints();
         }
     }
+    if (dialogsOn_)
+        guide_->showFirstVisit(cycle_->GameIndex);
 }
 
 void TMainForm::closeEvent(QCloseEvent *e)
@@ -471,6 +497,8 @@ void TMainForm::FormClose()
     settings_.sound = soundbtn->isChecked();
     settings_.music = MidiBtn->isChecked();
     settings_.zoom = zoomFactor();
+    settings_.preview = preview_->enabled();
+    settings_.guide = guide_->seen();
     saveSettings(store_, settings_);
     store_.writeText(QStringLiteral("Common"), QStringLiteral("MainForm"),
                      makePositionRecord(isMinimized() ? 2 : 1, frameGeometry()));
@@ -654,6 +682,9 @@ void TMainForm::gameSelected()
     box->invalidate();
     timbox->invalidate();
     update();
+    guide_->close();
+    if (dialogsOn_)
+        guide_->showFirstVisit(cycle_->GameIndex);
 }
 
 void TMainForm::sheetLoadFailed(const QString &message)

@@ -22,6 +22,10 @@ class QButtonGroup;
 
 namespace quirlo {
 
+class BoardOverlay;
+class GuideCard;
+class KeyboardPlay;
+class Preview;
 class TAboutBox;
 class TDoneDlg;
 class TEndGameDlg;
@@ -90,6 +94,8 @@ public:
     void setZoom(int factor);
 
     QToolButton *button(const char *name) const;
+    BoardOverlay *overlay() const { return overlay_; }
+    GuideCard *guide() const { return guide_; }
     QRect RulesShape() const { return rulesRect_; }
     QString rulesHint() const { return rulesHint_; }
 
@@ -163,6 +169,10 @@ private:
     std::array<QToolButton *, kGames> gameButtons_{};
     QRect rulesRect_;
     QString rulesHint_;
+    BoardOverlay *overlay_ = nullptr;
+    GuideCard *guide_ = nullptr;
+    Preview *preview_ = nullptr;
+    KeyboardPlay *keys_ = nullptr;
 
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDoneDlg> DoneDlg;

@@ -25,6 +25,8 @@ Settings loadSettings(const SettingsStore &store)
     s.sound = store.readBool(kCommon, QStringLiteral("sound"), true);
     s.music = store.readBool(kCommon, QStringLiteral("music"), true);
     s.zoom = readClamped(store, "zoom", 1, 1, 4);
+    s.preview = store.readBool(kCommon, QStringLiteral("preview"), true);
+    s.guide = readClamped(store, "guide", 0, 0, 15);
     return s;
 }
 
@@ -39,6 +41,8 @@ void saveSettings(SettingsStore &store, const Settings &s)
     store.writeBool(kCommon, QStringLiteral("sound"), s.sound);
     store.writeBool(kCommon, QStringLiteral("music"), s.music);
     store.writeInteger(kCommon, QStringLiteral("zoom"), s.zoom);
+    store.writeBool(kCommon, QStringLiteral("preview"), s.preview);
+    store.writeInteger(kCommon, QStringLiteral("guide"), s.guide);
     store.writeInteger(kCommon, QStringLiteral("tongue"), s.tongue);
 }
 

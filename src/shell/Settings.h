@@ -22,6 +22,8 @@ struct Settings {
     bool sound = true;
     bool music = true;
     std::int32_t zoom = 1;       // whole-number window zoom 1..4
+    bool preview = true;         // outline what a press under the pointer would turn
+    std::int32_t guide = 0;      // first-visit cards seen, a bit per game
 };
 
 inline const QString kCommon = QStringLiteral("common");

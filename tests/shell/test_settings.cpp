@@ -32,6 +32,8 @@ private slots:
         QVERIFY(s.sound);
         QVERIFY(s.music);
         QCOMPARE(s.zoom, 1);
+        QVERIFY(s.preview);
+        QCOMPARE(s.guide, 0);
     }
 
     void storedValue_data()
@@ -59,6 +61,11 @@ private slots:
         QTest::newRow("zoom 3 kept") << "zoom" << "3" << 3;
         QTest::newRow("zoom 9 lowers to 4") << "zoom" << "9" << 4;
         QTest::newRow("zoom 0 raises to 1") << "zoom" << "0" << 1;
+        QTest::newRow("preview 0") << "preview" << "0" << 0;
+        QTest::newRow("preview garbage is on") << "preview" << "x" << 1;
+        QTest::newRow("guide 5 kept") << "guide" << "5" << 5;
+        QTest::newRow("guide beyond the four games") << "guide" << "99" << 15;
+        QTest::newRow("guide garbage is none seen") << "guide" << "x" << 0;
     }
     void storedValue()
     {
@@ -75,7 +82,7 @@ private slots:
         const QMap<QString, int> got{{"tongue", s.tongue}, {"mode", s.mode},   {"gmode", s.gmode},
                                      {"hmode", s.hmode},   {"dmode", s.dmode}, {"pmode", s.pmode},
                                      {"rmode", s.rmode},   {"sound", s.sound}, {"music", s.music},
-                                     {"zoom", s.zoom}};
+                                     {"zoom", s.zoom},     {"preview", s.preview}, {"guide", s.guide}};
         QCOMPARE(got.value(name), loaded);
     }
 
@@ -92,6 +99,8 @@ private slots:
         s.sound = false;
         s.music = false;
         s.zoom = 4;
+        s.preview = false;
+        s.guide = 9;
         {
             SettingsStore store(ini());
             saveSettings(store, s);
@@ -109,6 +118,8 @@ private slots:
         QVERIFY(!r.sound);
         QVERIFY(!r.music);
         QCOMPARE(r.zoom, 4);
+        QVERIFY(!r.preview);
+        QCOMPARE(r.guide, 9);
         QCOMPARE(store.readText(QStringLiteral("common"), QStringLiteral("sound"), {}), QStringLiteral("0"));
     }
 

@@ -30,7 +30,7 @@ pactl set-default-sink quirlo_test
 
 # A returning player, sound and music on: no language dialog.
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\tongue=1\ncommon\\sound=true\ncommon\\music=true\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=1\ncommon\\sound=true\ncommon\\music=true\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 
 rate=22050   # recorded mono: a second is 44,100 bytes
 parec -d quirlo_test.monitor --format=s16le --rate=$rate --channels=1 --raw --latency-msec=20 >"$work/rec.raw" 2>/dev/null &

@@ -16,7 +16,7 @@ name="Smoke Tester"
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
 # English chosen before: no language dialog.
-printf '[V1]\ncommon\\tongue=0\n' >"$conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$conf"
 export QUIRLO_TRACE_BESTTIMES=1
 
 "$clicks" "$seed" 1 >"$work/clicks" || fail "no solution for the board of seed $seed"

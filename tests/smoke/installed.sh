@@ -29,7 +29,7 @@ grep -qx "Exec=$prefix/bin/quirlo" "$prefix/share/applications/example.zintar.Qu
 
 # Started from elsewhere; the language is chosen, so no question comes up.
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 prog=$prefix/bin/quirlo
 cd /
 launch

@@ -11,7 +11,7 @@ here=$(dirname "$0")
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"   # DUREV, level 1
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"   # DUREV, level 1
 launch
 
 main=$(wait_for 500 366) || fail "no main window"

@@ -15,7 +15,9 @@ launch() { "$prog" >"$work/app.log" 2>&1 & app_pid=$!; }
 fail() {
   echo "FAIL: $*"
   if [ -n "$app_pid" ] && ! kill -0 "$app_pid" 2>/dev/null; then
-    wait "$app_pid" 2>/dev/null; echo "(the program had ended with exit code $?)"
+    # Under set -e a bare failing wait would end the script before it tells anything.
+    local rc=0; wait "$app_pid" 2>/dev/null || rc=$?
+    echo "(the program had ended with exit code $rc)"
   fi
   cat "$work/app.log"
   exit 1

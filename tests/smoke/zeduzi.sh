@@ -10,7 +10,7 @@ here=$(dirname "$0")
 . "$here/xsession.sh"
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
-printf '[V1]\ncommon\\mode=1\ncommon\\hmode=3\ncommon\\tongue=0\n' >"$conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\mode=1\ncommon\\hmode=3\ncommon\\tongue=0\n' >"$conf"
 launch
 
 main=$(wait_for 500 366) || fail "no main window"

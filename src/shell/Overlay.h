@@ -1,0 +1,61 @@
+#pragma once
+// A transparent layer over the playing area: the outline of what a press
+// would turn (under the pointer or the keyboard cursor), a hint, and RAZID's
+// pivots. It never draws into the playing area's canvas or WorkBitmap; it is
+// a child of the paint box, so it is zoomed with it and painted over every
+// frame the box shows, animations included.
+#include <QWidget>
+
+namespace quirlo {
+
+class PaintBox;
+class PlayCycle;
+
+class BoardOverlay : public QWidget {
+    Q_OBJECT
+public:
+    // Pass as a target to frame the puzzle's level zone (the keyboard's Tab).
+    static constexpr int kLevelZone = -2;
+
+    BoardOverlay(PaintBox *box, const PlayCycle &cycle);
+
+    // The outline of what a left press on `target` (an id as the rules number
+    // it) would turn at the present game and level; kNoTarget for none. It
+    // lapses by itself when the game or the level changes.
+    void setFocusTarget(int target);
+    int focusTarget() const;
+    // Drops that outline and shows the change at once: a press is about to
+    // block the program in an animation or a dialog.
+    void dropFocusNow();
+
+    // A hint: `target` outlined in gold, with a small arrow telling the mouse
+    // button (0 left: pointing left, 1 right: pointing right, anything else:
+    // no arrow). It stays until clearHint(), the next press on the board
+    // (mouse or keyboard), a game or level change, or the next hint.
+    void showHint(int target, int button = -1);
+    void clearHint();
+    int hintTarget() const;
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+
+private:
+    struct Mark {
+        int target = -1;
+        int game = -1;
+        int level = 0;
+        int button = -1;
+    };
+    Mark markFor(int target, int button) const;
+    bool live(const Mark &m) const;
+    QRectF bounds(const Mark &m) const;   // playing-area pixels, halo and arrow included
+    void change(Mark &slot, const Mark &to, bool now);
+    void draw(QPainter &p, const Mark &m, const QColor &colour) const;
+    qreal scale() const;
+
+    const PlayCycle &cycle_;
+    Mark focus_;
+    Mark hint_;
+};
+
+} // namespace quirlo
