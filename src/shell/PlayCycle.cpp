@@ -88,6 +88,7 @@ bool PlayCycle::start(int game, QString *error)
     work_.setSize(666, 333);
     GameStatus.fill(gsNotSetUp);
     GameClock.fill(0);
+    helped_.fill(false);
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     return true;
@@ -108,6 +109,7 @@ void PlayCycle::SelectGame(int game)
     GameIndex = static_cast<std::uint8_t>(game);
     sheet_ = std::move(sheet);
     if (GameStatus[game] == gsNotSetUp) {
+        helped_[game] = false;
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
     }
@@ -123,6 +125,7 @@ void PlayCycle::MixBtnClick()
         return;
     }
     current().PuzzleNewShuffle();
+    helped_[GameIndex] = false;
     GameClock[GameIndex] = 0;
     timboxPaint();
     GameStatus[GameIndex] = gsShuffled;
@@ -137,6 +140,7 @@ void PlayCycle::OptionBtnMouseDown(int button)
         return;
     }
     current().PuzzleChangeLevel(button);
+    helped_[GameIndex] = false;
     GameStatus[GameIndex] = gsShuffled;
     GameClock[GameIndex] = 0;
     timboxPaint();
@@ -182,7 +186,8 @@ void PlayCycle::PuzzleSolved()
     PlayEffect(5);
     ui_.showSolved();
     MakeScoreKey();
-    ui_.showBestTimes(ScoreKey, GameClock[GameIndex]);
+    // A helped solve earns no place in the list; it is only shown.
+    ui_.showBestTimes(ScoreKey, helped_[GameIndex] ? 0 : GameClock[GameIndex]);
 }
 
 void PlayCycle::boxPaint()

@@ -1,6 +1,9 @@
-#include "solvers/MeetInTheMiddle.h"
+#include "solvers/Solvers.h"
 
 #include <algorithm>
+#include <bit>
+#include <memory>
+#include <optional>
 #include <map>
 #include <mutex>
 
@@ -304,46 +307,175 @@ std::optional<std::vector<Move>> byCycles(Board board, const Pattern &want, int 
 }
 
 // ---- Search at level 1 ----------------------------------------------------
-// Three faces, two bits a place: about 17 million positions in all.
-struct SmallRazid {
-    Layout layout;
-    std::vector<PackedPress> press;
-    explicit SmallRazid(int level) : layout(makeLayout(level))
+// Three faces on 18 places, six each: about 17 million positions. A position
+// is one bit mask per face; iterative deepening is guided by how far each
+// face alone is from its places (a table of all 18 564 masks per face), so a
+// shortest way is found without storing positions.
+class LevelOne {
+public:
+    using Masks = std::array<std::uint32_t, 3>;
+
+    // Nothing unless the pattern has exactly three faces, six places each.
+    static std::optional<Masks> masksOf(const Board &b, const Pattern &want, std::array<DiscCode, 3> *facesOut)
     {
-        for (const Perm &perm : layout.perm) {
-            PackedPress p;
-            p.fieldMask = 0x3;
-            for (int s = 1; s <= kSmallDiscs; ++s)
-                if (perm[s] != s) {
-                    p.keep &= ~(Key(0x3) << (2 * (perm[s] - 1)));
-                    p.shifts.push_back({2 * (s - 1), 2 * (perm[s] - 1)});
+        std::array<DiscCode, 3> faces{};
+        int count = 0;
+        for (int s = 1; s <= kSmallDiscs; ++s) {
+            const auto end = faces.begin() + count;
+            if (std::find(faces.begin(), end, want[s]) == end) {
+                if (count == 3)
+                    return std::nullopt;
+                faces[count++] = want[s];
+            }
+        }
+        if (count != 3)
+            return std::nullopt;
+        Masks m{};
+        for (int s = 1; s <= kSmallDiscs; ++s) {
+            const auto it = std::find(faces.begin(), faces.end(), b[s]);
+            if (it == faces.end())
+                return std::nullopt;
+            m[it - faces.begin()] |= 1u << (s - 1);
+        }
+        for (const std::uint32_t face : m)
+            if (std::popcount(face) != 6)
+                return std::nullopt;
+        if (facesOut)
+            *facesOut = faces;
+        return m;
+    }
+
+    LevelOne(int level, const Masks &goal) : layout_(makeLayout(level)), goal_(goal)
+    {
+        const int moves = int(layout_.perm.size());
+        chunk_.resize(moves);
+        for (int m = 0; m < moves; ++m)
+            for (int c = 0; c < 3; ++c)
+                for (int v = 0; v < 64; ++v) {
+                    std::uint32_t out = 0;
+                    for (int i = 0; i < 6; ++i)
+                        if (v & (1 << i))
+                            out |= 1u << (layout_.perm[m][6 * c + i + 1] - 1);
+                    chunk_[m][c][v] = out;
                 }
-            press.push_back(p);
+        for (int m = 0; m < moves; ++m) {
+            const Ring &g = kRingTable[layout_.rings[m / 2]];
+            support_.push_back(0);
+            for (int k = 0; k < g.length; ++k)
+                support_.back() |= 1u << (g.places[k] - 1);
+            // A run of more turns one way is a shorter run the other way.
+            maxRun_.push_back((m & 1) ? g.length / 2 : (g.length - 1) / 2);
+        }
+        for (int f = 0; f < 3; ++f) {
+            auto &d = distance_[f];
+            d.assign(1u << kSmallDiscs, 0xff);
+            std::vector<std::uint32_t> layer{goal[f]};
+            d[goal[f]] = 0;
+            for (int k = 1; !layer.empty(); ++k) {
+                std::vector<std::uint32_t> next;
+                for (const std::uint32_t x : layer)
+                    for (int m = 0; m < moves; ++m) {
+                        const std::uint32_t y = apply(x, m);
+                        if (d[y] == 0xff) {
+                            d[y] = std::uint8_t(k);
+                            next.push_back(y);
+                        }
+                    }
+                layer.swap(next);
+            }
         }
     }
-    int moveCount() const { return int(press.size()); }
-    int inverse(int m) const { return m ^ 1; }
-    Key apply(Key k, int m) const { return press[m].apply(k); }
+
+    const Layout &layout() const { return layout_; }
+
+    // Move indices of a shortest way, or nothing when the limit came first.
+    std::optional<std::vector<int>> solve(const Masks &start, const Limit &limit) const
+    {
+        Search s{*this, limit, {}};
+        for (int bound = s.estimate(start);; ++bound) {
+            s.next = 1 << 20;
+            if (s.dfs(start, 0, bound, -1, 0))
+                return s.path;
+            if (s.timedOut)
+                return std::nullopt;
+        }
+    }
+
+private:
+    std::uint32_t apply(std::uint32_t mask, int m) const
+    {
+        const auto &t = chunk_[m];
+        return t[0][mask & 63] | t[1][(mask >> 6) & 63] | t[2][(mask >> 12) & 63];
+    }
+
+    struct Search {
+        const LevelOne &p;
+        const Limit &limit;
+        std::vector<int> path;
+        int next = 0;
+        long nodes = 0;
+        bool timedOut = false;
+
+        int estimate(const Masks &x) const
+        {
+            return std::max({p.distance_[0][x[0]], p.distance_[1][x[1]], p.distance_[2][x[2]]});
+        }
+
+        bool dfs(const Masks &x, int g, int bound, int last, int run)
+        {
+            const int h = estimate(x);
+            if (h == 0)
+                return true;
+            if (g + h > bound)
+                return false;
+            if ((++nodes & 0xfff) == 0 && limit.over())
+                timedOut = true;
+            if (timedOut)
+                return false;
+            for (int m = 0; m < int(p.chunk_.size()); ++m) {
+                int nextRun = 1;
+                if (last >= 0) {
+                    if (m == (last ^ 1))
+                        continue;
+                    if (m == last) {
+                        if (run >= p.maxRun_[m])
+                            continue;
+                        nextRun = run + 1;
+                    } else if (m / 2 < last / 2 && (p.support_[m] & p.support_[last]) == 0) {
+                        continue;   // turns of rings apart commute: one order is enough
+                    }
+                }
+                const Masks y{p.apply(x[0], m), p.apply(x[1], m), p.apply(x[2], m)};
+                path.push_back(m);
+                if (dfs(y, g + 1, bound, m, nextRun))
+                    return true;
+                path.pop_back();
+                if (timedOut)
+                    return false;
+            }
+            return false;
+        }
+    };
+
+    Layout layout_;
+    Masks goal_;
+    std::vector<std::array<std::array<std::uint32_t, 64>, 3>> chunk_;
+    std::vector<std::uint32_t> support_;
+    std::vector<int> maxRun_;
+    std::array<std::vector<std::uint8_t>, 3> distance_;
 };
 
-// The faces of the pattern as 0, 1, 2; nothing when there are more than
-// three or the board holds another.
-std::optional<Key> packSmall(const Board &b, const Pattern &want)
+// The tables of a pattern are made once and kept.
+const LevelOne &levelOneFor(int level, const LevelOne::Masks &goal)
 {
-    std::vector<DiscCode> faces;
-    for (int s = 1; s <= kSmallDiscs; ++s)
-        if (std::find(faces.begin(), faces.end(), want[s]) == faces.end())
-            faces.push_back(want[s]);
-    if (faces.size() > 4)
-        return std::nullopt;
-    Key k = 0;
-    for (int s = 1; s <= kSmallDiscs; ++s) {
-        const auto it = std::find(faces.begin(), faces.end(), b[s]);
-        if (it == faces.end())
-            return std::nullopt;
-        k |= Key(it - faces.begin()) << (2 * (s - 1));
-    }
-    return k;
+    static std::mutex lock;
+    static std::vector<std::pair<LevelOne::Masks, std::unique_ptr<LevelOne>>> made;
+    std::lock_guard guard(lock);
+    for (const auto &[g, one] : made)
+        if (g == goal)
+            return *one;
+    made.emplace_back(goal, std::make_unique<LevelOne>(level, goal));
+    return *made.back().second;
 }
 
 } // namespace
@@ -358,28 +490,24 @@ Solution solveRazid(const Game &game, int level, const Limit &limit)
         out.shortest = true;
         return out;
     }
-    const auto start = isSmallLayout(level) ? packSmall(game.board, want) : std::nullopt;
+    std::array<DiscCode, 3> faces{};
+    const auto start = isSmallLayout(level) ? LevelOne::masksOf(game.board, want, &faces) : std::nullopt;
     if (start) {
-        // Few faces on 18 places (level 1): a search from both ends finds a
-        // shortest way. With more faces the positions are far too many, and
-        // the three-cycles give a short way instead.
-        const SmallRazid puzzle(level);
-        bool exhausted = false;
-        if (const auto path = meetInTheMiddle(puzzle, *start, *packSmall(want, want), limit, 20'000'000, &exhausted)) {
-            for (const int m : *path)
-                out.moves.push_back(puzzle.layout.press(m));
-            out.outcome = Outcome::Solved;
-            out.shortest = true;
-            return out;
-        }
-        if (exhausted) {
-            out.outcome = Outcome::Unsolvable;
-            return out;
-        }
-        if (limit.over()) {
+        // Three faces on 18 places (level 1): a shortest way. With more
+        // faces the positions are far too many, and the three-cycles give a
+        // short way instead.
+        const auto goal = LevelOne::masksOf(want, want, nullptr);
+        const LevelOne &one = levelOneFor(level, *goal);
+        const auto path = one.solve(*start, limit);
+        if (!path) {
             out.outcome = Outcome::OutOfTime;
             return out;
         }
+        for (const int m : *path)
+            out.moves.push_back(one.layout().press(m));
+        out.outcome = Outcome::Solved;
+        out.shortest = true;
+        return out;
     }
     if (const auto moves = byCycles(game.board, want, level, limit)) {
         out.moves = *moves;

@@ -280,7 +280,7 @@ void TestSolvers::razidDeals()
 
 // Ring 1 7 8 holds three discs of one colour with three different marks at
 // level 4: turned, the board shows the same colours but is not solved, and
-// the solver turns it back.
+// the solver still has work to do.
 void TestSolvers::razidMarksCount()
 {
     constexpr int level = 4;
@@ -290,7 +290,9 @@ void TestSolvers::razidMarksCount()
     QVERIFY(!razid::isSolved(g, level));
     const Solution s = solveRazid(g, level, roomy());
     QCOMPARE(s.outcome, Outcome::Solved);
-    QCOMPARE(s.moves, (std::vector<Move>{Move{2, 0}}));
+    QVERIFY(!s.moves.empty());
+    play(g.board, s.moves);
+    QVERIFY(razid::isSolved(g, level));
 }
 
 // A limit that has run out, or a cancelled search, answers OutOfTime at once.
