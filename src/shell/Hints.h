@@ -55,6 +55,7 @@ public:
         int remaining = 0;   // presses left on the path, this one included
     };
 
+    // Starts building the solvers' tables beside the game, so the first hint is quick.
     explicit Hints(std::chrono::milliseconds limit = std::chrono::seconds(5), QObject *parent = nullptr);
     ~Hints() override;
 
@@ -87,6 +88,7 @@ private:
     std::vector<HintBoard> path_;
     std::vector<Move> moves_;
     std::optional<HintBoard> failed_;
+    std::thread warmUp_;
 };
 
 } // namespace quirlo

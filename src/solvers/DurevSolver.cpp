@@ -102,9 +102,22 @@ constexpr int pressesFor(int x) { return x <= 6 ? x : 12 - x; }
 
 } // namespace
 
+void warmUpZeduzi();
+void warmUpRazid();
+
+void warmUp()
+{
+    warmUpZeduzi();
+    warmUpRazid();
+    for (int level = durev::kMinLevel; level <= durev::kMaxLevel; ++level)
+        tablesFor(level);
+}
+
 Solution solveDurev(const durev::Board &board, int level, const Limit &limit)
 {
     Solution out;
+    if (limit.over())
+        return out;   // OutOfTime, before any work
     if (level < durev::kMinLevel || level > durev::kMaxLevel) {
         out.outcome = Outcome::Unsolvable;
         return out;

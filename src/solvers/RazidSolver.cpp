@@ -480,9 +480,20 @@ const LevelOne &levelOneFor(int level, const LevelOne::Masks &goal)
 
 } // namespace
 
+void warmUpRazid()
+{
+    Game game;
+    const Pattern &want = pattern(game, kMinLevel);
+    levelOneFor(kMinLevel, *LevelOne::masksOf(want, want, nullptr));
+    cyclesFor(kMinLevel);
+    cyclesFor(kMaxLevel);
+}
+
 Solution solveRazid(const Game &game, int level, const Limit &limit)
 {
     Solution out;
+    if (limit.over())
+        return out;   // OutOfTime, before any work
     level = checkedLevel(level);
     const Pattern &want = pattern(game, level);
     if (isSolved(game, level)) {

@@ -97,6 +97,8 @@ struct Search {
 Solution solveRode(const rode::Board &board, int level, const Limit &limit)
 {
     Solution out;
+    if (limit.over())
+        return out;   // OutOfTime, before any work
     if (level < rode::kMinLevel || level > rode::kMaxLevel) {
         out.outcome = Outcome::Unsolvable;
         return out;

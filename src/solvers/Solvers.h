@@ -53,4 +53,9 @@ Solution solveZeduzi(const zeduzi::Board &board, int level, const Limit &limit =
 // a short one built place by place from three-cycles. Marks count as colours.
 Solution solveRazid(const razid::Game &game, int level, const Limit &limit = {});
 
+// Builds the tables the solvers keep between calls (about a second of work,
+// most of it ZEDUZI's thirteen colours), so a first hint need not wait for
+// them. Safe to call from any thread, at any time, more than once.
+void warmUp();
+
 } // namespace quirlo::solvers
