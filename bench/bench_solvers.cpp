@@ -2,6 +2,7 @@
 // them, the time to the first hint (one whole solve) and the solution length,
 // median and maximum. Usage: bench_solvers [deals per level, default 100]
 // (any other argument, such as the data folder drawing.sh passes, is ignored).
+// Times are measured after warmUp(), as the hints have it.
 #include "solvers/Solvers.h"
 
 #include <algorithm>
@@ -64,9 +65,15 @@ int main(int argc, char **argv)
     int deals = 100;
     if (argc > 1 && std::atoi(argv[1]) > 0)
         deals = std::atoi(argv[1]);
-    std::printf("%d deals per row; times in ms; limit %lld s\n\n", deals, static_cast<long long>(kLimit.count()));
-    std::printf("| puzzle | level      | median ms |    max ms | median | max    | missed | not shortest |\n");
+    std::printf("%d deals per row; times in ms; limit %lld s\n", deals, static_cast<long long>(kLimit.count()));
+    // The hints build the kept tables beside the game at start; timed apart.
+    const auto w0 = std::chrono::steady_clock::now();
+    warmUp();
+    std::printf("tables built once (warmUp): %.0f ms\n\n",
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - w0).count());
+    std::printf("| puzzle | level      | median ms |    max ms | median | max    | missed | longer |\n");
     std::printf("|--------|------------|-----------|-----------|--------|--------|--------|--------|\n");
+    // median / max: presses in the solution; longer: solutions not known to be shortest.
     char name[32];
     for (int level = durev::kMinLevel; level <= durev::kMaxLevel; ++level) {
         std::snprintf(name, sizeof name, "%d", level);
