@@ -82,6 +82,7 @@ private slots:
     void razidDeals_data();
     void razidDeals();
     void razidMarksCount();
+    void guidedSearchesFindTheFewest();
     void limitsAreANormalAnswer();
 };
 
@@ -293,6 +294,28 @@ void TestSolvers::razidMarksCount()
     QVERIFY(!s.moves.empty());
     play(g.board, s.moves);
     QVERIFY(razid::isSolved(g, level));
+}
+
+// The searches guided by tables (ZEDUZI's thirteen colours, RAZID level 1)
+// against plain breadth-first search on every board a few turns from solved.
+void TestSolvers::guidedSearchesFindTheFewest()
+{
+    const auto z = distances(zeduzi::solvedBoard(4), 4, zeduzi::kRings,
+                             [](zeduzi::Board &b, Move m) { zeduzi::turn(b, m.target, m.button != 0); });
+    for (const auto &[board, turns] : z) {
+        const Solution s = solveZeduzi(board, 4, roomy());
+        QCOMPARE(int(s.moves.size()), turns);
+    }
+    razid::Game g;
+    const auto r = distances(razid::pattern(g, 1), 2, razid::kRings, [](razid::Board &b, Move m) {
+        if (m.target <= 12)   // the rings of the 18-disc levels
+            play(b, {m});
+    });
+    for (const auto &[board, turns] : r) {
+        g.board = board;
+        const Solution s = solveRazid(g, 1, roomy());
+        QCOMPARE(int(s.moves.size()), turns);
+    }
 }
 
 // A limit that has run out, or a cancelled search, answers OutOfTime at once.
