@@ -90,6 +90,7 @@ bool PlayCycle::start(int game, QString *error)
     GameClock.fill(0);
     for (History &h : history_)
         h.clear();
+    helped_.fill(false);
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     return true;
@@ -110,6 +111,7 @@ void PlayCycle::SelectGame(int game)
     GameIndex = static_cast<std::uint8_t>(game);
     sheet_ = std::move(sheet);
     if (GameStatus[game] == gsNotSetUp) {
+        helped_[game] = false;
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
         history_[game].clear();
@@ -127,6 +129,7 @@ void PlayCycle::newDeal(Deal deal)
         return;
     }
     deal(current());
+    helped_[GameIndex] = false;
     GameClock[GameIndex] = 0;
     timboxPaint();
     GameStatus[GameIndex] = gsShuffled;
@@ -146,7 +149,10 @@ void PlayCycle::OptionBtnMouseDown(int button)
 
 void PlayCycle::Restart()
 {
+    // The same deal again: hints already seen for it still count.
+    const bool helped = helped_[GameIndex];
     newDeal([](Puzzle &p) { p.PuzzleRestart(); });
+    helped_[GameIndex] = helped;
 }
 
 void PlayCycle::Undo()
@@ -216,7 +222,8 @@ void PlayCycle::PuzzleSolved()
     PlayEffect(5);
     ui_.showSolved();
     MakeScoreKey();
-    ui_.showBestTimes(ScoreKey, GameClock[GameIndex]);
+    // A helped solve earns no place in the list; it is only shown.
+    ui_.showBestTimes(ScoreKey, helped_[GameIndex] ? 0 : GameClock[GameIndex]);
 }
 
 void PlayCycle::boxPaint()

@@ -101,6 +101,11 @@ public:
     // Music should be sounding, so the clock timer has to run for it.
     bool musicWanted() const;
 
+    // A deal in which a hint was used: its solve shows the best-times list
+    // only as a plain view. A new deal (shuffle, level, set-up) clears it.
+    void markHelped() { helped_[GameIndex] = true; }
+    bool helped() const { return helped_[GameIndex]; }
+
     // Services the puzzles call.
     void PlayEffect(int effect) override
     {
@@ -148,6 +153,7 @@ private:
     std::array<std::int32_t, kGames> storedLevel_{1, 1, 1, 1};
     std::array<std::optional<std::int32_t>, kGames> storedSetting_{};
     std::array<History, kGames> history_;
+    std::array<bool, kGames> helped_{};
 };
 
 } // namespace quirlo

@@ -416,6 +416,59 @@ private slots:
         QCOMPARE(cycle->GameClock[0], 123);   // solved: the clock stands
     }
 
+    // A hint marks the deal: its solve shows the message and only views the
+    // list; the mark belongs to that game's deal and goes with a new one.
+    void helpedDealOnlyViewsTheList()
+    {
+        auto solveNow = [&](FakePuzzle *p) {
+            p->solveOnNextPress = true;
+            cycle->boxMouseDown(0, 5, 5);
+            p->solveOnNextPress = false;
+        };
+        cycle->boxMouseDown(0, 1, 1);
+        cycle->markHelped();
+        cycle->markHelped();   // every later hint of the deal changes nothing
+        cycle->GameClock[0] = 55;
+        // Refusing to give up keeps the deal and its mark.
+        ui.giveUpAnswer = false;
+        cycle->MixBtnClick();
+        cycle->OptionBtnMouseDown(0);
+        QVERIFY(cycle->helped());
+        // The other game's deal is not helped; coming back keeps the mark.
+        cycle->SelectGame(1);
+        QVERIFY(!cycle->helped());
+        cycle->SelectGame(0);
+        QVERIFY(cycle->helped());
+        for (int i = 0; i < 20; ++i)
+            cycle->boxMouseDown(0, 2, 2);
+        solveNow(durev);
+        QCOMPARE(ui.solvedShown, 1);
+        QCOMPARE(ui.bestTimes.size(), size_t(1));
+        QCOMPARE(ui.bestTimes[0], std::make_pair(QStringLiteral("glog01"), 0));
+        QCOMPARE(cycle->GameClock[0], 55);   // the clock itself is left as it was
+
+        // A new shuffle is a new deal: solved unhelped, it enters the list.
+        cycle->MixBtnClick();
+        QVERIFY(!cycle->helped());
+        cycle->GameClock[0] = 40;
+        solveNow(durev);
+        QCOMPARE(ui.bestTimes.back(), std::make_pair(QStringLiteral("glog01"), 40));
+
+        // A level change and a fresh start clear it too.
+        cycle->markHelped();
+        cycle->OptionBtnMouseDown(0);
+        QVERIFY(!cycle->helped());
+        cycle->markHelped();
+        QString why;
+        QVERIFY(cycle->start(0, &why));
+        QVERIFY(!cycle->helped());
+        cycle->markHelped();
+        cycle->GameClock[0] = 12;
+        solveNow(durev);
+        QCOMPARE(ui.bestTimes.back(), std::make_pair(QStringLiteral("glog02"), 0));
+        QCOMPARE(ui.solvedShown, 3);
+    }
+
     void soundOffSolvesWithoutFanfare()
     {
         cycle->SoundOn = false;
