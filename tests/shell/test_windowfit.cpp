@@ -167,11 +167,20 @@ private slots:
         QCOMPARE(stored(QStringLiteral("zoom")), QStringLiteral("2"));
     }
 
-    // Maximised, the board shows at the largest zoom that fits, centred on a
-    // dark surround, and presses land on it; restored, the window is as it
-    // was. Several times over, with the zoom keys idle while maximised.
+    // Maximised or full screen, the board shows at the largest zoom that
+    // fits, centred on a dark surround, and presses land on it; restored,
+    // the window is as it was. Several times over, with the zoom keys idle
+    // while the window fills the screen.
+    void maximiseAndRestore_data()
+    {
+        QTest::addColumn<bool>("fullScreen");
+        QTest::newRow("maximised") << false;
+        QTest::newRow("full screen") << true;
+    }
     void maximiseAndRestore()
     {
+        QFETCH(bool, fullScreen);
+        const auto fill = [&](TMainForm &f) { fullScreen ? f.showFullScreen() : f.showMaximized(); };
         store(QStringLiteral("zoom"), QStringLiteral("1"));
         SettingsStore s(ini());
         TMainForm form(s, dataDir(), rng);
@@ -179,7 +188,7 @@ private slots:
         showActive(form);
         auto *box = form.findChild<QWidget *>(QStringLiteral("box"));
         for (int round = 0; round < 3; ++round) {
-            form.showMaximized();
+            fill(form);
             QTRY_VERIFY(form.size().width() > 1200);
             QCOMPARE(zoomFactor(), 2);
             const QPoint origin((form.width() - 1000) / 2, (form.height() - 732) / 2);
@@ -207,8 +216,8 @@ private slots:
             QCOMPARE(box->geometry(), QRect(0, 33, 500, 333));
         }
         QCOMPARE(form.cycle().GameStatus[0], std::uint8_t(gsRunning));
-        // Closed while maximised: the player's zoom is saved, not the large one.
-        form.showMaximized();
+        // Closed while filling the screen: the player's zoom is saved, not the large one.
+        fill(form);
         QTRY_COMPARE(zoomFactor(), 2);
         QVERIFY(form.close());
         QCOMPARE(stored(QStringLiteral("zoom")), QStringLiteral("1"));

@@ -19,6 +19,12 @@ export QUIRLO_XVFB_SCREEN=1280x1024x24
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
 weston_pid=""
+# The log holds the client's requests too: only the program's own lines.
+fail() {
+  echo "FAIL: $*"
+  grep -v '^\[' "$work/app.log" | tail -n 20
+  exit 1
+}
 trap 'kill $app_pid $weston_pid 2>/dev/null || true; sleep 0.2; kill $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Weston fills the X screen, so screen and output pixels are one; a plain
@@ -90,7 +96,8 @@ differs "$work/a.png" "$work/empty.png" || fail "Weston's cursor does not follow
 conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 printf '[V1]\ncommon\\tongue=0\ncommon\\zoom=1\ncommon\\MainForm="200,0,1,30,40,536,439"\n' >"$conf"
-launch
+# The client's requests go to the log: the app id and the splash's parent are read there.
+WAYLAND_DEBUG=client launch
 
 # Qt's title bar: 30 pixels above, 3 on the other sides. The splash comes
 # up at the window's first paint and closes by itself 3 s later; Weston
@@ -154,7 +161,13 @@ kill -0 "$app_pid" 2>/dev/null && fail "the program did not end after the quit q
 set +e; wait "$app_pid"; rc=$?; set -e
 app_pid=""
 [ "$rc" -eq 0 ] || fail "the program ended with exit code $rc"
-grep -q "does not match" "$work/app.log" && fail "a protocol error: $(cat "$work/app.log")"
+grep -q "does not match" "$work/app.log" && fail "a protocol error: $(grep -m3 "does not match" "$work/app.log")"
+grep -q 'set_app_id("example.zintar.Quirlo")' "$work/app.log" || fail "the app id is not the menu entry's name"
+# The splash, the only window before the maximising, is a child of the main window.
+line() { grep -n -m1 -F "$1" "$work/app.log" | cut -d: -f1; }
+parent=$(line '.set_parent(xdg_toplevel@') maximised=$(line '.set_maximized()')
+[ -n "$parent" ] && [ -n "$maximised" ] && [ "$parent" -lt "$maximised" ] ||
+  fail "the splash is not a child of the main window"
 
 value() { sed -n "s/^common\\\\$1=//Ip" "$conf" | tr -d '"'; }
 [ "$(value mode)" = 0 ] && [ "$(value gmode)" = 1 ] || fail "settings not saved: $(cat "$conf")"
