@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  # Native on Wayland desktops, not through XWayland.
+  qt6-wayland
   fonts-liberation2 fonts-dejavu-core
   libfontconfig-dev
   # Sound: effects through Qt Multimedia, music through FluidSynth with the
@@ -20,6 +22,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(pulseaudio pulseaudio-utils)
   # Validators for the menu entry and the AppStream data.
   packages+=(desktop-file-utils appstream)
+  # A Wayland compositor that runs inside Xvfb, for the Wayland smoke test.
+  packages+=(weston)
 fi
 if [ "${1:-}" = "--bench" ]; then
   # The side-by-side benchmark: its own X client (Xlib, XDamage), a private

@@ -57,6 +57,9 @@ int main(int argc, char *argv[])
     QThread::currentThread();
     QCoreApplication::setOrganizationName(QStringLiteral("Zintar"));
     QCoreApplication::setApplicationName(QStringLiteral("Quirlo"));
+    // The name of the installed menu entry (dist/): a Wayland compositor
+    // finds the icon and the name of a window's program by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.zintar.Quirlo"));
     // Work that needs no display runs beside the connection to it, which
     // mostly waits for the server: reading the font configuration (some
     // forty files, else read at the first paint), the settings and the

@@ -28,6 +28,7 @@ constexpr const char *kIcon = "_quirloZoomIcon";
 constexpr const char *kIconSize = "_quirloZoomIconSize";
 constexpr const char *kPixmap = "_quirloZoomPixmap";
 constexpr const char *kLine = "_quirloZoomLine";
+constexpr const char *kOrigin = "_quirloZoomOrigin";  // window sized by its owner: where its content goes
 // What the zoom itself last set, to tell it from changes made by the widget's code.
 constexpr const char *kSetGeom = "_quirloZoomSetGeom";
 constexpr const char *kSetFont = "_quirloZoomSetFont";
@@ -128,7 +129,7 @@ void apply(QWidget *w, int z)
     const QSize size = g.size() * z;
     if (w->isWindow()) {
         // A window placed by a layout sizes itself from its fonts.
-        if (!w->layout()) {
+        if (!w->layout() && !w->property(kOrigin).isValid()) {
             if (fixed)
                 w->setFixedSize(size);
             else
@@ -137,7 +138,10 @@ void apply(QWidget *w, int z)
     } else if (!w->parentWidget() || !w->parentWidget()->layout()) {
         if (fixed)
             w->setFixedSize(size);
-        w->setGeometry(QRect(g.topLeft() * z, size));
+        QPoint at = g.topLeft() * z;
+        if (w->parentWidget() && w->parentWidget()->isWindow())
+            at += w->parentWidget()->property(kOrigin).toPoint();
+        w->setGeometry(QRect(at, size));
     }
 
     QFont f = w->property(kFont).value<QFont>();
@@ -225,6 +229,23 @@ void zoomWindow(QWidget *window)
 {
     window->setProperty(kOptIn, true);
     applyTree(window, g_zoom);
+}
+
+void setZoomFactorAt(QWidget *window, int factor, QPoint origin)
+{
+    const QVariant was = window->property(kOrigin);
+    if (!was.isValid() || was.toPoint() != origin) {
+        window->setProperty(kOrigin, origin);
+        // Moved content: the whole window is applied again, even at the same factor.
+        if (window->property(kAt).isValid())
+            window->setProperty(kAt, 0);
+    }
+    setZoomFactor(factor);
+}
+
+QPoint zoomOrigin(const QWidget *window)
+{
+    return window->property(kOrigin).toPoint();
 }
 
 int widgetZoom(const QWidget *w)

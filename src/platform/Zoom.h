@@ -28,6 +28,14 @@ void setZoomFactor(int factor);
 // current factor now.
 void zoomWindow(QWidget *window);
 
+// For a window that may take any size (maximised, full screen): the zoom
+// leaves the window's own size to its owner, who places the zoomed content
+// with its top-left corner at origin. Otherwise as setZoomFactor. The first
+// call comes before zoomWindow.
+void setZoomFactorAt(QWidget *window, int factor, QPoint origin);
+// Where the window's zoomed content sits inside it.
+QPoint zoomOrigin(const QWidget *window);
+
 // The factor a widget is shown at (1 for widgets never zoomed).
 int widgetZoom(const QWidget *w);
 // For a paintEvent that draws in 1x pixels: it draws into a 1x picture,

@@ -24,6 +24,7 @@
 #include "shell/Preview.h"
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
+#include "shell/WindowFit.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -36,6 +37,7 @@
 #include <QShortcut>
 #include <QToolTip>
 #include <algorithm>
+#include <limits>
 
 namespace quirlo {
 
@@ -152,9 +154,9 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quirlo V1.2"));
     setWindowIcon(appIcon());
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFixedSize(kBoxWidth, kToolPanelHeight + kBoxHeight);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    fit_ = new WindowFit(this, QSize(kBoxWidth, kToolPanelHeight + kBoxHeight));
 
     buildToolbar();
     box = new PaintBox(kBoxWidth, kBoxHeight, this);
@@ -331,7 +333,9 @@ bool TMainForm::FormCreate()
     soundbtn->setChecked(settings_.sound);
     cycle_->SoundOn = settings_.sound;
     MidiBtn->setChecked(settings_.music);
-    setZoom(settings_.zoom);
+    // Missing or not a number: none stored, the screen picks one.
+    constexpr int kNone = std::numeric_limits<int>::min();
+    fit_->start(store_.readInteger(kCommon, QStringLiteral("zoom"), kNone) != kNone ? settings_.zoom : 0);
     preview_->setEnabled(settings_.preview);
     guide_->setSeen(settings_.guide);
 
@@ -370,7 +374,10 @@ bool TMainForm::FormCreate()
 void TMainForm::placeFromRecord()
 {
     const auto stored = parsePositionRecord(store_.readText(QStringLiteral("Common"), QStringLiteral("MainForm"), {}));
-    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QScreen *screen = stored ? QGuiApplication::screenAt(*stored) : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    fit_->open(screen);
     const QRect area = screen ? screen->geometry() : QRect(0, 0, 1024, 768);
     // Before the window is shown its frame is not known yet; assume a plain title bar.
     QSize frame = frameGeometry().size();
@@ -381,18 +388,7 @@ void TMainForm::placeFromRecord()
 
 void TMainForm::setZoom(int factor)
 {
-    setZoomFactor(factor);
-    if (!isVisible())
-        return;
-    // Growing keeps the top-left corner; what would leave the screen moves back onto it.
-    if (const QScreen *s = screen()) {
-        const QRect area = s->availableGeometry();
-        const QRect frame = frameGeometry();
-        const int x = std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width()));
-        const int y = std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height()));
-        if (QPoint(x, y) != frame.topLeft())
-            move(QPoint(x, y));
-    }
+    fit_->choose(factor);
 }
 
 void TMainForm::zoomMenu(const QPoint &globalPos)
@@ -402,16 +398,19 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
     auto keys = [](QKeySequence::StandardKey k) {
         return QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText);
     };
+    // Greyed: what would not fit on the screen, and all while the window fills it.
+    const int most = fit_->limit();
     QAction *larger = menu.addAction(pick("Größer", "Larger") + keys(QKeySequence::ZoomIn));
-    larger->setEnabled(zoomFactor() < kMaxZoom);
+    larger->setEnabled(zoomFactor() < most);
     QAction *smaller = menu.addAction(pick("Kleiner", "Smaller") + keys(QKeySequence::ZoomOut));
-    smaller->setEnabled(zoomFactor() > kMinZoom);
+    smaller->setEnabled(most && zoomFactor() > kMinZoom);
     menu.addSeparator();
     QAction *sizes[kMaxZoom + 1] = {};
     for (int z = kMinZoom; z <= kMaxZoom; ++z) {
         sizes[z] = menu.addAction(QString::fromUtf8("Zoom %1×").arg(z));
         sizes[z]->setCheckable(true);
         sizes[z]->setChecked(z == zoomFactor());
+        sizes[z]->setEnabled(z <= most);
     }
     menu.addSeparator();
     QAction *preview = menu.addAction(pick("Vorschau unter dem Zeiger", "Preview under the pointer"));
@@ -450,7 +449,7 @@ void TMainForm::FormActivate()
     if (dialogsOn_) {
         // Made now and dropped after its one showing: its 3 s timer would
         // otherwise wake the program for the rest of the run.
-        TSplash splash;
+        TSplash splash(this);
         splash.exec();
     }
     if (tongue == -1) {
@@ -496,12 +495,13 @@ void TMainForm::FormClose()
     settings_.pmode = cycle_->setting(2);
     settings_.sound = soundbtn->isChecked();
     settings_.music = MidiBtn->isChecked();
-    settings_.zoom = zoomFactor();
+    settings_.zoom = fit_->chosen();
     settings_.preview = preview_->enabled();
     settings_.guide = guide_->seen();
     saveSettings(store_, settings_);
-    store_.writeText(QStringLiteral("Common"), QStringLiteral("MainForm"),
-                     makePositionRecord(isMinimized() ? 2 : 1, frameGeometry()));
+    if (canPlaceWindows())
+        store_.writeText(QStringLiteral("Common"), QStringLiteral("MainForm"),
+                         makePositionRecord(isMinimized() ? 2 : 1, fit_->normalFrame()));
     // A lost save is lost data: say so, with the file and the reason, then end.
     if (!store_.sync()) {
         saveFailed_ = true;

@@ -33,6 +33,7 @@ class THighscoreDlg;
 class TNewGameDlg;
 class TPauseDlg;
 class TTongueDlg;
+class WindowFit;
 
 // A toolbar button that acts on the press of any mouse button.
 class PressButton : public QToolButton {
@@ -149,6 +150,7 @@ private:
     DeferredMusicPlayer *lateMusic_ = nullptr;   // musicPlayer_ until its module arrives
     std::unique_ptr<AudioModuleLoader> audio_;
     HelpViewer help_;
+    WindowFit *fit_ = nullptr;   // the window's size and zoom on its screen
     bool FirstActivation = false;
     bool zintarLinkOn_ = true;
     bool closing_ = false;

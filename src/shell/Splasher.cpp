@@ -38,7 +38,11 @@ void TSplash::closeSplash()
 
 void TSplash::showEvent(QShowEvent *e)
 {
-    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+    // Centred on the main window's screen. Where the compositor places
+    // windows (Wayland) this does nothing; being the main window's child,
+    // the splash is placed with it there.
+    const QScreen *screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
         const QRect s = screen->geometry();
         move(s.left() + (s.width() - width()) / 2, s.top() + (s.height() - height()) / 2);
     }

@@ -1,6 +1,6 @@
 #pragma once
 // The splash window: the title picture, frameless and on top, centred on the
-// screen. It closes itself at the first tick of its 3 s timer (which runs
+// screen; a child of the main window, so a compositor places it with it. It closes itself at the first tick of its 3 s timer (which runs
 // from creation on) or at a click, so start-up time shortens its stay.
 #include <QDialog>
 #include <QPixmap>

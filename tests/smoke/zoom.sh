@@ -32,9 +32,10 @@ crop() {   # crop WINDOW X Y W H OUT
 }
 differs() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" != 0 ]; }
 
-# The language is chosen, so no question comes up.
+# The language is chosen, so no question comes up; the zoom starts at 1x
+# (a first start would pick one for the screen).
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\zoom=1\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 launch
 main=$(wait_for "$(px "$scale" 500)" "$(px "$scale" 366)" 1) || fail "no main window at scale $scale"
 close_splash "$scale"
