@@ -70,9 +70,9 @@ QStringList GuideCard::lines(int game, bool withHelp)
     out << pick(c.goalDe, c.goalEn) << pick(c.buttonsDe, c.buttonsEn);
     out << pick(c.keysDe, c.keysEn) +
                pick(", Leertaste oder Eingabe drückt die linke Taste, Umschalt+Leertaste die rechte; Tab führt "
-                    "zum Stufenfeld. Strg+Z nimmt einen Zug zurück, Strg+R beginnt das Spiel von vorn.",
+                    "zum Stufenfeld. Strg+Z nimmt einen Zug zurück, Strg+R beginnt das Spiel von vorn, H zeigt einen Tipp.",
                     ", Space or Enter presses the left button, Shift+Space the right one; Tab goes to the "
-                    "level field. Ctrl+Z takes a move back, Ctrl+R restarts the game.");
+                    "level field. Ctrl+Z takes a move back, Ctrl+R restarts the game, H shows a hint.");
     if (withHelp)
         out << pick("Alle Regeln stehen in der Hilfe: der Knopf mit der grünen Scheibe und dem Fragezeichen, "
                     "oder F1.",

@@ -4,6 +4,7 @@
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
 #include "puzzles/Zeduzi.h"
+#include "shell/PressMap.h"
 #include "solvers/Solvers.h"
 
 #include <QMetaObject>
@@ -84,22 +85,10 @@ bool HintBoard::solved() const
 
 QPoint HintBoard::pressPoint(Move m) const
 {
-    switch (board.index()) {
-    case 0:
-        return {durev::dialX(m.target) + durev::kDialSize / 2, durev::dialY(m.target) + durev::kDialSize / 2};
-    case 1: {
-        const auto hit = zeduzi::kRingTable[std::clamp(m.target, 0, zeduzi::kRings - 1)].hit;
-        return {hit.x + zeduzi::kHitSize / 2, hit.y + zeduzi::kHitSize / 2};
-    }
-    case 2: {
-        const auto &plate = rode::kPlateTable[std::clamp(m.target, 0, rode::kPlates)];
-        return {plate.x + rode::kSquare / 2, plate.y + rode::kSquare / 2};
-    }
-    default: {
-        const auto &ring = razid::kRingTable[std::clamp(m.target, 0, razid::kRings - 1)];
-        return {razid::kCentreX + ring.hot.dx, razid::kCentreY + ring.hot.dy};
-    }
-    }
+    // The variant's alternatives stand in game order, so its index is the game.
+    const auto targets = pressTargets(int(board.index()), level);
+    const PressTarget *t = findTarget(targets, m.target);
+    return t ? t->spot : QPoint(-1, -1);
 }
 
 namespace {

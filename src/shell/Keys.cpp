@@ -1,5 +1,6 @@
 #include "shell/Keys.h"
 
+#include "shell/HintControl.h"
 #include "shell/Language.h"
 #include "shell/Main.h"
 #include "shell/PlayCycle.h"
@@ -94,6 +95,12 @@ void installKeys(QWidget *window, PlayCycle &cycle)
     bindKeys(window, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [&cycle] { cycle.Redo(); }, true);
     bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_R)}, [&cycle] { cycle.Restart(); });
+}
+
+void installHintKeys(QWidget *window, HintControl &hints)
+{
+    bindKeys(window, {QKeySequence(Qt::Key_H)}, [&hints] { hints.show(); });
+    bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_H)}, [&hints] { hints.play(); });
 }
 
 QString keyHint(const QString &buttonName)

@@ -13,6 +13,7 @@
 #include "shell/AboutBox.h"
 #include "shell/FileMessages.h"
 #include "shell/Guide.h"
+#include "shell/HintControl.h"
 #include "shell/KeyboardPlay.h"
 #include "shell/Keys.h"
 #include "shell/Language.h"
@@ -181,6 +182,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     guide_ = new GuideCard(box, this);
     preview_ = new Preview(box, overlay_, *cycle_, this);
     keys_ = new KeyboardPlay(this, box, overlay_, *cycle_);
+    hints_ = new HintControl(box, overlay_, *cycle_);
 
     Timer.setInterval(200);
     connect(&Timer, &QTimer::timeout, this, [this] { cycle_->TimerTimer(); });
@@ -191,6 +193,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     connect(new QShortcut(QKeySequence::ZoomOut, this), &QShortcut::activated, this,
             [this] { setZoom(zoomFactor() - 1); });
     installKeys(this, *cycle_);
+    installHintKeys(this, *hints_);
     ToolPanel->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ToolPanel, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { zoomMenu(ToolPanel->mapToGlobal(p)); });
@@ -204,6 +207,7 @@ TMainForm::~TMainForm()
 {
     // The window's own teardown still sends events (deactivation, hiding);
     // the watchers that read the play cycle go before it does.
+    delete hints_;
     delete keys_;
     delete preview_;
 }
@@ -416,9 +420,12 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
     QAction *preview = menu.addAction(pick("Vorschau unter dem Zeiger", "Preview under the pointer"));
     preview->setCheckable(true);
     preview->setChecked(preview_->enabled());
+    QAction *hint = menu.addAction(pick("Tipp", "Hint") + QStringLiteral("\tH"));
     const QAction *chosen = menu.exec(globalPos);
     if (chosen == preview)
         preview_->setEnabled(preview->isChecked());
+    if (chosen == hint)
+        hints_->show();
     if (chosen == larger)
         setZoom(zoomFactor() + 1);
     else if (chosen == smaller)
@@ -685,6 +692,11 @@ void TMainForm::gameSelected()
     guide_->close();
     if (dialogsOn_)
         guide_->showFirstVisit(cycle_->GameIndex);
+}
+
+void TMainForm::boardReplaced()
+{
+    overlay_->clearHint();
 }
 
 void TMainForm::sheetLoadFailed(const QString &message)

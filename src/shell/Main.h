@@ -24,6 +24,7 @@ namespace quirlo {
 
 class BoardOverlay;
 class GuideCard;
+class HintControl;
 class KeyboardPlay;
 class Preview;
 class TAboutBox;
@@ -118,6 +119,7 @@ private:
     void playEffect(int effect) override;
     void delay(std::uint32_t ms) override;
     void gameSelected() override;
+    void boardReplaced() override;
     void sheetLoadFailed(const QString &message) override;
 
     // The dialog in slot, made at its first use; null before createDialogs().
@@ -175,6 +177,7 @@ private:
     GuideCard *guide_ = nullptr;
     Preview *preview_ = nullptr;
     KeyboardPlay *keys_ = nullptr;
+    HintControl *hints_ = nullptr;
 
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDoneDlg> DoneDlg;

@@ -128,6 +128,7 @@ void PlayCycle::newDeal(Deal deal)
         ui_.setTimerEnabled(true);
         return;
     }
+    ui_.boardReplaced();
     deal(current());
     helped_[GameIndex] = false;
     GameClock[GameIndex] = 0;
@@ -160,16 +161,20 @@ void PlayCycle::Undo()
     // A solved deal is finished, a fresh one has nothing to take back.
     if (status() != gsRunning)
         return;
-    if (const auto m = history_[GameIndex].undo())
+    if (const auto m = history_[GameIndex].undo()) {
+        ui_.boardReplaced();
         current().playMove(inverse(*m));
+    }
 }
 
 void PlayCycle::Redo()
 {
     if (status() != gsRunning)
         return;
-    if (const auto m = history_[GameIndex].redo())
+    if (const auto m = history_[GameIndex].redo()) {
+        ui_.boardReplaced();
         current().playMove(*m);
+    }
 }
 
 void PlayCycle::PauseBtnClick()

@@ -32,6 +32,9 @@ public:
     // The status of the current game may have changed: the clock timer
     // runs only while something needs it.
     virtual void updateTimer() {}
+    // The board is about to change other than by a press on it (a new deal,
+    // a restart, an undo or a redo): what was shown for the old one goes.
+    virtual void boardReplaced() {}
 };
 
 constexpr int kGames = 4;

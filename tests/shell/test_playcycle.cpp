@@ -439,6 +439,11 @@ private slots:
         QVERIFY(!cycle->helped());
         cycle->SelectGame(0);
         QVERIFY(cycle->helped());
+        // A restart deals the same board again: what the hints showed still counts.
+        ui.giveUpAnswer = true;
+        cycle->Restart();
+        QVERIFY(cycle->helped());
+        cycle->GameClock[0] = 55;
         for (int i = 0; i < 20; ++i)
             cycle->boxMouseDown(0, 2, 2);
         solveNow(durev);
