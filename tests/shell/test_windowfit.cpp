@@ -42,7 +42,8 @@ MenuState zoomMenuOf(TMainForm &form)
         for (QAction *a : menu->actions())
             if (!a->isSeparator())
                 items << a;
-        if (items.size() == 6) {
+        // The zoom items come first; the preview and hint items follow them.
+        if (items.size() >= 6) {
             state.larger = items[0]->isEnabled();
             state.smaller = items[1]->isEnabled();
             for (int i = 2; i < 6; ++i)
