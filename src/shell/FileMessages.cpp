@@ -46,6 +46,10 @@ QString saveFailureText(const SaveError &e)
             why = pick("Die Sperrdatei „%1“ ist belegt (von einem anderen Programm oder liegen geblieben).",
                        "The lock file \"%1\" is taken (by another program, or left behind).");
         break;
+    case SaveError::LockHeld:
+        why = pick("Die Sperrdatei „%1“ hält ein laufendes Programm (%2); bitte schließe es und versuche es erneut.",
+                   "A running program holds the lock file \"%1\" (%2); please close it and try again.");
+        break;
     case SaveError::NotAFolder:
         why = pick("„%1“ ist eine Datei, kein Ordner.", "\"%1\" is a file, not a folder.");
         break;
