@@ -36,6 +36,10 @@ BestTime readBestTime(const QString &stored);
 QString storedBestTime(const BestTime &entry);
 // At most 255 UTF-16 units, never splitting a surrogate pair.
 QString cutStoredText(const QString &text);
+// Puts a time into a list at its place: the first row that is empty or
+// slower, so it goes below equal times; the fifth row drops out. Returns the
+// row, or -1 when the time does not make the list.
+int insertBestTime(BestTimeList &list, const BestTime &entry);
 
 class THighscoreDlg : public QDialog {
     Q_OBJECT
@@ -73,6 +77,8 @@ protected:
 
 private:
     void fillLabels();
+    // The list as the store holds it, damaged rows below the times.
+    BestTimeList storedList(const QString &scoreKey) const;
 
     QWidget *mainWindow_;
     SettingsStore &store_;
@@ -80,6 +86,7 @@ private:
     QPixmap backdrop_;
     QString scoreKey_;
     BestTimeList entries_{};
+    BestTimeList read_{};   // the list as it was on disk when the dialog opened
     int newRow_ = -1;
     QString player_;
 

@@ -332,7 +332,15 @@ bool SettingsStore::save(const std::function<void()> &change)
     error_.file = QDir::toNativeSeparators(file_);
     bool ok;
     if (iniFile_) {
-        ok = saveIni(change);
+        bool ran = false;
+        ok = saveIni(change ? std::function<void()>([&] {
+            ran = true;
+            change();
+        })
+                            : std::function<void()>());
+        // A change that never got to the file stays pending, as any write.
+        if (!ok && change && !ran)
+            change();
     } else {
         if (change)
             change();
