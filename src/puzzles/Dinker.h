@@ -16,6 +16,7 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return dmode; }
     void setLevel(std::int32_t level) override;        // forced into 1..4

@@ -4,6 +4,7 @@
 // needs a widget, so every puzzle runs against a recording fake in tests.
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
+#include <QSize>
 #include <cstdint>
 
 namespace quirlo {
@@ -63,6 +64,9 @@ public:
     // without one keep these defaults.
     virtual std::int32_t setting() const { return 0; }
     virtual void setSetting(std::int32_t) {}
+    // The least size of the puzzle's picture file: every region the puzzle
+    // reads lies inside it. The shell refuses a smaller file.
+    virtual QSize sheetSize() const { return {}; }
 
 protected:
     PuzzleServices &shell_;

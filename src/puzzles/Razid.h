@@ -17,6 +17,7 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return rmode; }
     // Forced into 1..10; the board stays as it is until the next set-up.

@@ -16,6 +16,7 @@ public:
     void PuzzleChangeLevel(int button) override;
     void PuzzlePaint() override;
     void PuzzleMouseDown(int x, int y, int button) override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return hmode; }
     // Forced into 1..4; the board stays as it is until the next shuffle.
