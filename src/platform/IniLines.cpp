@@ -103,9 +103,24 @@ QString unescapedKey(QByteArrayView key)
     return result;
 }
 
+// A key as the file spells it: the common plain one read straight.
+QString keyText(QByteArrayView raw)
+{
+    for (const char c : raw) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.' || c == '\\'))
+            return unescapedKey(raw);
+    }
+    QString out = QString::fromLatin1(raw);
+    out.replace(u'\\', u'/');
+    return out;
+}
+
 // No empty parts, no slash at either end: "V1//common/" is "V1/common".
 QString normalisedKey(const QString &key)
 {
+    if (!key.startsWith(u'/') && !key.endsWith(u'/') && !key.contains(QLatin1String("//")))
+        return key;
     QString out;
     out.reserve(key.size());
     for (const QChar c : key) {
@@ -376,11 +391,11 @@ IniLines::IniLines(QByteArray bytes)
         l.start = pos;
         if (cr) {
             const qsizetype at = static_cast<const char *>(cr) - d;
-            l.length = at - pos;
+            l.length = int(at - pos);
             l.eol = (at + 1 == lf) ? CrLf : Cr;
             pos = at + (l.eol == CrLf ? 2 : 1);
         } else {
-            l.length = lf - pos;
+            l.length = int(lf - pos);
             l.eol = nl ? Lf : NoEol;
             pos = lf + 1;
         }
@@ -388,22 +403,109 @@ IniLines::IniLines(QByteArray bytes)
     }
     int section = -1;
     for (int i = 0; i < int(lines_.size()); ++i) {
-        lines_[i].section = section;
+        lines_[size_t(i)].section = section;
         parseLine(i);
-        section = lines_[i].section;
+        section = lines_[size_t(i)].section;
     }
+    finishIndex();
+}
+
+// Sorted by hash, one entry per hash: where a key is in the file more than
+// once, the line read is the one QSettings read.
+void IniLines::finishIndex()
+{
+    std::stable_sort(index_.begin(), index_.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    size_t out = 0;
+    for (size_t i = 0; i < index_.size();) {
+        size_t j = i + 1;
+        while (j < index_.size() && index_[j].first == index_[i].first)
+            ++j;
+        if (j - i == 1) {
+            index_[out++] = index_[i];
+            i = j;
+            continue;
+        }
+        // Several lines share the hash: the same key in several spellings
+        // or lines, or (hardly ever) different keys.
+        std::vector<std::pair<QString, int>> winners;   // folded key -> line
+        for (size_t k = i; k < j; ++k) {
+            const int line = index_[k].second;
+            const auto key = lineKey(line);
+            if (!key)
+                continue;
+            const QString f = folded(key->first, key->second);
+            auto w = std::find_if(winners.begin(), winners.end(), [&](const auto &e) { return e.first == f; });
+            if (w == winners.end()) {
+                winners.emplace_back(f, line);
+                continue;
+            }
+            mixed_ = true;
+            // Of two spellings the one that sorts first wins (capitals
+            // first); of two lines in one spelling the later.
+            const auto other = lineKey(w->second);
+            if (QString::compare(key->first + u'/' + key->second, other->first + u'/' + other->second) <= 0)
+                w->second = line;
+        }
+        if (!winners.empty())
+            index_[out++] = {index_[i].first, winners.front().second};
+        for (size_t w = 1; w < winners.size(); ++w)
+            collisions_.push_back(winners[w].second);
+        i = j;
+    }
+    index_.resize(out);
 }
 
 QByteArrayView IniLines::lineBytes(const Line &l) const
 {
-    if (l.start < 0)
-        return QByteArrayView(l.own);
+    if (l.own >= 0)
+        return QByteArrayView(own_[size_t(l.own)]);
     return QByteArrayView(raw_.constData() + l.start, l.length);
 }
 
+void IniLines::setOwn(Line &l, QByteArray text)
+{
+    l.length = int(text.size());
+    if (l.own < 0) {
+        l.own = int(own_.size());
+        own_.push_back(std::move(text));
+    } else {
+        own_[size_t(l.own)] = std::move(text);
+    }
+}
+
+namespace {
+
+// FNV-1a over UTF-16 units: the index holds hashes of folded keys, not the
+// keys, so a file of a million values costs no string per value.
+struct KeyHash {
+    quint64 h = 1469598103934665603ULL;
+    void add(char16_t c)
+    {
+        h ^= c;
+        h *= 1099511628211ULL;
+    }
+};
+
+quint64 hashOf(QStringView folded)
+{
+    KeyHash k;
+    for (const QChar c : folded)
+        k.add(c.unicode());
+    return k.h;
+}
+
+bool isPlainKeyChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+           c == '.' || c == '\\';
+}
+
+} // namespace
+
 void IniLines::parseLine(int index)
 {
-    Line &l = lines_[index];
+    Line &l = lines_[size_t(index)];
     const QByteArrayView v = lineBytes(l);
     qsizetype p = 0;
     if (index == 0 && v.startsWith("\xef\xbb\xbf"))
@@ -462,43 +564,115 @@ void IniLines::parseLine(int index)
     qsizetype keyEnd = eq;
     while (keyEnd > p && isSpace(v[keyEnd - 1]))
         --keyEnd;
-    const QString full = normalisedKey((s ? s->prefix : QString()) + unescapedKey(v.sliced(p, keyEnd - p)));
-    if (!full.startsWith(QLatin1String("V1/"), Qt::CaseInsensitive))
-        return;
-    l.keyEnd = eq;
-    l.valueEnd = end;
-    addValue(index, full.mid(3));
-}
+    l.keyStart = int(p);
+    l.keyEnd = int(eq);
+    l.valueEnd = int(end);
+    const QByteArrayView raw = v.sliced(p, keyEnd - p);
 
-void IniLines::addValue(int line, const QString &key)
-{
-    const qsizetype slash = key.indexOf(u'/');
-    Value v{line, slash < 0 ? QString() : key.left(slash), slash < 0 ? key : key.mid(slash + 1)};
-    const QString k = folded(v.group, v.name);
-    auto it = values_.find(k);
-    if (it == values_.end()) {
-        values_.insert(k, v);
+    // The common case, a plain key in [V1]: hashed straight from its bytes.
+    bool plain = s && s->plainV1 && !raw.isEmpty() && raw.front() != '\\' && raw.back() != '\\' &&
+                 !raw.contains("\\\\");
+    for (qsizetype j = 0; plain && j < raw.size(); ++j)
+        plain = isPlainKeyChar(raw[j]);
+    if (plain) {
+        const qsizetype slash = raw.indexOf('\\');
+        const QByteArrayView group = slash < 0 ? QByteArrayView() : raw.first(slash);
+        KeyHash k;
+        if (slash < 0)
+            k.add(u'/');
+        for (const char c : raw)
+            k.add(c == '\\' ? u'/' : char16_t((c >= 'A' && c <= 'Z') ? c + 32 : c));
+        if (!rawGroups_.contains(QByteArray::fromRawData(group.data(), group.size())))
+            noteGroup(group.toByteArray(), QString::fromLatin1(group));
+        addValue(index, k.h);
         return;
     }
-    // Of two spellings the one that sorts first wins (capitals first); of
-    // two lines in one spelling the later, as QSettings read them.
-    const int order = QString::compare(v.group + u'/' + v.name, it->group + u'/' + it->name);
-    if (order <= 0)
-        *it = v;
+    const auto key = lineKey(index);
+    if (!key) {
+        l.keyEnd = l.valueEnd = -1;
+        return;
+    }
+    noteGroup(key->first.toUtf8(), key->first);
+    addValue(index, hashOf(folded(key->first, key->second)));
+}
+
+// The subkey and name of a value line, spelt as in the file.
+std::optional<std::pair<QString, QString>> IniLines::lineKey(int index) const
+{
+    const Line &l = lines_[size_t(index)];
+    if (l.keyEnd < 0 || l.removed)
+        return std::nullopt;
+    const QByteArrayView v = lineBytes(l);
+    qsizetype keyEnd = l.keyEnd;
+    while (keyEnd > l.keyStart && isSpace(v[keyEnd - 1]))
+        --keyEnd;
+    const Section *s = l.section >= 0 ? &sections_[size_t(l.section)] : nullptr;
+    const QString full = normalisedKey((s ? s->prefix : QString()) + keyText(v.sliced(l.keyStart, keyEnd - l.keyStart)));
+    if (!full.startsWith(QLatin1String("V1/"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QString key = full.mid(3);
+    const qsizetype slash = key.indexOf(u'/');
+    if (slash < 0)
+        return std::pair{QString(), key};
+    return std::pair{key.left(slash), key.mid(slash + 1)};
+}
+
+void IniLines::noteGroup(const QByteArray &raw, const QString &group)
+{
+    if (rawGroups_.contains(raw))
+        return;
+    rawGroups_.insert(raw);
+    const QString fg = group.toCaseFolded();
+    auto g = groups_.find(fg);
+    if (g == groups_.end()) {
+        groups_.insert(fg, group);
+    } else if (*g != group) {
+        mixed_ = true;
+        if (QString::compare(group, *g) < 0)
+            *g = group;
+    }
+}
+
+void IniLines::addValue(int line, quint64 hash)
+{
+    index_.emplace_back(hash, line);
+}
+
+int IniLines::indexed(quint64 hash) const
+{
+    const auto it = std::lower_bound(index_.begin(), index_.end(), hash,
+                                     [](const auto &e, quint64 h) { return e.first < h; });
+    return it != index_.end() && it->first == hash ? it->second : -1;
+}
+
+int IniLines::find(const QString &subkey, const QString &name) const
+{
+    const QString key = folded(subkey, name);
+    const auto matches = [&](int line) {
+        const auto k = lineKey(line);
+        return k && folded(k->first, k->second) == key;
+    };
+    const int line = indexed(hashOf(key));
+    if (line >= 0 && matches(line))
+        return line;
+    for (const int line : collisions_)
+        if (matches(line))
+            return line;
+    return -1;
 }
 
 std::optional<QString> IniLines::text(const QString &subkey, const QString &name) const
 {
-    const auto it = values_.constFind(folded(subkey, name));
-    if (it == values_.constEnd())
+    const int line = find(subkey, name);
+    if (line < 0)
         return std::nullopt;
-    const Line &l = lines_[size_t(it->line)];
+    const Line &l = lines_[size_t(line)];
     return valueText(lineBytes(l).sliced(l.keyEnd + 1, l.valueEnd - l.keyEnd - 1));
 }
 
 bool IniLines::contains(const QString &subkey, const QString &name) const
 {
-    return values_.contains(folded(subkey, name));
+    return find(subkey, name) >= 0;
 }
 
 QByteArray IniLines::eolBytes(int nearLine) const
@@ -509,44 +683,53 @@ QByteArray IniLines::eolBytes(int nearLine) const
     return "\n";
 }
 
+void IniLines::insertLines(int at, std::vector<Line> add)
+{
+    lines_.insert(lines_.begin() + at, add.begin(), add.end());
+    const int n = int(add.size());
+    for (auto &e : index_)
+        if (e.second >= at)
+            e.second += n;
+    for (int &line : collisions_)
+        if (line >= at)
+            line += n;
+}
+
 void IniLines::setText(const QString &subkey, const QString &name, const QString &value)
 {
-    const QString k = folded(subkey, name);
-    auto it = values_.find(k);
-    if (it != values_.end()) {
-        Line &l = lines_[size_t(it->line)];
+    const int found = find(subkey, name);
+    const QByteArray escaped = escapedValue(value);
+    if (found >= 0) {
+        Line &l = lines_[size_t(found)];
         const QByteArrayView v = lineBytes(l);
-        const QByteArray escaped = escapedValue(value);
         QByteArray line = v.first(l.keyEnd + 1).toByteArray() + escaped + v.sliced(l.valueEnd).toByteArray();
-        l.valueEnd = l.keyEnd + 1 + escaped.size();
-        l.own = std::move(line);
-        l.start = -1;
-        l.length = l.own.size();
+        l.valueEnd = l.keyEnd + 1 + int(escaped.size());
+        setOwn(l, std::move(line));
         return;
     }
     // A subkey already there keeps its spelling.
-    QString group = subkey;
-    const QString foldedGroup = subkey.toCaseFolded();
-    for (const Value &v : std::as_const(values_))
-        if (v.group.toCaseFolded() == foldedGroup && QString::compare(v.group, group) < 0)
-            group = v.group;
+    const QString group = groups_.value(subkey.toCaseFolded(), subkey);
+    noteGroup(group.toUtf8(), group);
     const int at = insertAt(group, name);
     Line l;
-    l.start = -1;
     l.section = at > 0 ? lines_[size_t(at - 1)].section : -1;
     const QByteArray key = escapedKey(group.isEmpty() ? name : group + u'/' + name);
-    l.own = key + '=' + escapedValue(value);
-    l.length = l.own.size();
-    l.keyEnd = key.size();
+    setOwn(l, key + '=' + escaped);
+    l.keyStart = 0;
+    l.keyEnd = int(key.size());
     l.valueEnd = l.length;
     l.eol = at > 0 && lines_[size_t(at - 1)].eol == CrLf ? CrLf : Lf;
     if (at > 0 && lines_[size_t(at - 1)].eol == NoEol)
         lines_[size_t(at - 1)].eol = l.eol;
-    lines_.insert(lines_.begin() + at, l);
-    for (Value &v : values_)
-        if (v.line >= at)
-            ++v.line;
-    values_.insert(k, Value{at, group, name});
+    insertLines(at, {l});
+    const quint64 h = hashOf(folded(group, name));
+    if (indexed(h) >= 0) {
+        collisions_.push_back(at);
+    } else {
+        const auto it = std::lower_bound(index_.begin(), index_.end(), h,
+                                         [](const auto &e, quint64 k) { return e.first < k; });
+        index_.insert(it, {h, at});
+    }
 }
 
 // The line a new value goes before: in the [V1] group that holds its subkey
@@ -557,10 +740,13 @@ int IniLines::insertAt(const QString &group, const QString &name)
     const QString key = group.isEmpty() ? name : group + u'/' + name;
     const QString foldedGroup = group.toCaseFolded();
     int section = -1;
-    for (const Value &v : std::as_const(values_)) {
-        const int s = lines_[size_t(v.line)].section;
-        if (s >= 0 && sections_[size_t(s)].plainV1 && v.group.toCaseFolded() == foldedGroup)
-            section = std::max(section, s);
+    for (int i = int(lines_.size()) - 1; i >= 0 && section < 0; --i) {
+        const Line &l = lines_[size_t(i)];
+        if (l.section < 0 || !sections_[size_t(l.section)].plainV1 || l.keyEnd < 0 || l.removed)
+            continue;
+        const auto k = lineKey(i);
+        if (k && k->first.toCaseFolded() == foldedGroup)
+            section = l.section;
     }
     if (section < 0)
         for (int s = int(sections_.size()) - 1; s >= 0 && section < 0; --s)
@@ -578,7 +764,7 @@ int IniLines::insertAt(const QString &group, const QString &name)
         std::vector<Line> add;
         if (at > 0 && !lineBytes(lines_[size_t(at - 1)]).trimmed().isEmpty()) {
             Line blank;
-            blank.start = -1;
+            setOwn(blank, QByteArray());
             blank.eol = kind;
             blank.section = lines_[size_t(at - 1)].section;
             add.push_back(blank);
@@ -588,67 +774,57 @@ int IniLines::insertAt(const QString &group, const QString &name)
         s.v1 = s.plainV1 = true;
         sections_.push_back(s);
         Line header;
-        header.start = -1;
-        header.own = "[V1]";
-        header.length = header.own.size();
+        setOwn(header, "[V1]");
         header.eol = kind;
         header.section = int(sections_.size()) - 1;
         add.push_back(header);
-        lines_.insert(lines_.begin() + at, add.begin(), add.end());
-        for (Value &v : values_)
-            if (v.line >= at)
-                v.line += int(add.size());
-        return at + int(add.size());
+        const int added = int(add.size());
+        insertLines(at, std::move(add));
+        return at + added;
     }
-    int header = 0;
-    while (lines_[size_t(header)].section != section)
-        ++header;
-    int last = header;   // the last value line of the group
-    int before = -1;     // the first value that sorts after the new one
-    for (int i = header + 1; i < int(lines_.size()) && lines_[size_t(i)].section == section; ++i) {
-        if (lines_[size_t(i)].keyEnd >= 0 && !lines_[size_t(i)].removed)
-            last = i;
-    }
-    for (const Value &v : std::as_const(values_)) {
-        if (lines_[size_t(v.line)].section != section)
+    int first = 0;
+    while (lines_[size_t(first)].section != section)
+        ++first;
+    int last = first;    // the last value line of the group
+    for (int i = first + 1; i < int(lines_.size()) && lines_[size_t(i)].section == section; ++i) {
+        const Line &l = lines_[size_t(i)];
+        if (l.keyEnd < 0 || l.removed)
             continue;
-        const QString other = v.group.isEmpty() ? v.name : v.group + u'/' + v.name;
-        if (QString::compare(other, key) > 0 && (before < 0 || v.line < before))
-            before = v.line;
+        const auto k = lineKey(i);
+        if (!k)
+            continue;
+        const QString other = k->first.isEmpty() ? k->second : k->first + u'/' + k->second;
+        if (QString::compare(other, key) > 0)
+            return i;
+        last = i;
     }
-    return before >= 0 ? before : last + 1;
+    return last + 1;
 }
 
 void IniLines::foldSpellings()
 {
-    QHash<QString, QString> groupSpelling;
-    for (const Value &v : std::as_const(values_)) {
-        auto g = groupSpelling.find(v.group.toCaseFolded());
-        if (g == groupSpelling.end())
-            groupSpelling.insert(v.group.toCaseFolded(), v.group);
-        else if (QString::compare(v.group, *g) < 0)
-            *g = v.group;
-    }
-    std::vector<bool> kept(lines_.size(), false);
-    for (const Value &v : std::as_const(values_))
-        kept[size_t(v.line)] = true;
-    for (size_t i = 0; i < lines_.size(); ++i)
-        if (lines_[i].keyEnd >= 0 && !kept[i])
-            lines_[i].removed = true;
-    for (Value &v : values_) {
-        const QString &spelling = groupSpelling[v.group.toCaseFolded()];
-        Line &l = lines_[size_t(v.line)];
-        if (v.group == spelling || l.section < 0 || !sections_[size_t(l.section)].plainV1)
+    if (!mixed_)
+        return;
+    mixed_ = false;
+    for (int i = 0; i < int(lines_.size()); ++i) {
+        Line &l = lines_[size_t(i)];
+        const auto k = lineKey(i);
+        if (!k)
             continue;
-        v.group = spelling;
-        const QByteArray key = escapedKey(v.group.isEmpty() ? v.name : v.group + u'/' + v.name);
+        if (find(k->first, k->second) != i) {
+            l.removed = true;   // shadowed by another spelling: never read
+            continue;
+        }
+        const QString spelling = groups_.value(k->first.toCaseFolded(), k->first);
+        if (k->first == spelling || l.section < 0 || !sections_[size_t(l.section)].plainV1)
+            continue;
+        const QByteArray key = escapedKey(spelling.isEmpty() ? k->second : spelling + u'/' + k->second);
         const QByteArrayView old = lineBytes(l);
         QByteArray line = key + old.sliced(l.keyEnd).toByteArray();
-        l.valueEnd += key.size() - l.keyEnd;
-        l.keyEnd = key.size();
-        l.own = std::move(line);
-        l.start = -1;
-        l.length = l.own.size();
+        l.valueEnd += int(key.size()) - l.keyEnd;
+        l.keyEnd = int(key.size());
+        l.keyStart = 0;
+        setOwn(l, std::move(line));
     }
 }
 

@@ -12,8 +12,10 @@
 // their raw text and never decoded.
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace quirlo {
@@ -46,19 +48,15 @@ public:
 
 private:
     struct Line {
-        qsizetype start = 0;      // into raw_, or -1: the text is in `own`
-        qsizetype length = 0;     // without the line end
-        quint8 eol = 0;           // bytes of the line end (0, 1 or 2)
-        bool removed = false;
-        QByteArray own;           // a line written by the store
-        qsizetype keyEnd = -1;    // V1 values: offset of '=' in the line
-        qsizetype valueEnd = -1;  // V1 values: end of the value (a ';' comment follows)
+        qsizetype start = 0;      // into raw_, unless the line is the store's own
+        int length = 0;           // without the line end
+        int keyStart = -1;        // V1 values: where the key begins,
+        int keyEnd = -1;          //   the '=' after it,
+        int valueEnd = -1;        //   and the end of the value (a ';' comment follows)
         int section = -1;         // index into sections_, -1 before any
-    };
-    struct Value {
-        int line;
-        QString group;            // spelling as in the file
-        QString name;
+        int own = -1;             // index into own_: a line written by the store
+        quint8 eol = 0;           // the line end: none, LF, CR LF or CR
+        bool removed = false;
     };
     struct Section {
         QString prefix;           // "V1/common/" for [V1\common]; "" for [General]
@@ -67,15 +65,30 @@ private:
     };
 
     QByteArrayView lineBytes(const Line &l) const;
+    void setOwn(Line &l, QByteArray text);
     void parseLine(int index);
-    void addValue(int line, const QString &key);
+    std::optional<std::pair<QString, QString>> lineKey(int index) const;
+    void noteGroup(const QByteArray &raw, const QString &group);
+    void addValue(int line, quint64 hash);
+    void finishIndex();
+    int indexed(quint64 hash) const;   // the line of a hash, or -1
+    int find(const QString &subkey, const QString &name) const;
     QByteArray eolBytes(int nearLine) const;
     int insertAt(const QString &group, const QString &name);
+    void insertLines(int at, std::vector<Line> add);
 
     QByteArray raw_;
     std::vector<Line> lines_;
+    std::vector<QByteArray> own_;
     std::vector<Section> sections_;
-    QHash<QString, Value> values_;  // folded "group/name" -> the line read
+    // The hash of a value's folded "group/name" -> the line read; a million
+    // values cost no string each. Keys that share a hash with another key
+    // are listed apart and compared in full. Sorted by hash.
+    std::vector<std::pair<quint64, int>> index_;
+    std::vector<int> collisions_;
+    QSet<QByteArray> rawGroups_;     // subkey spellings seen
+    QHash<QString, QString> groups_; // folded subkey -> the spelling that sorts first
+    bool mixed_ = false;             // a value or subkey in more than one spelling
 };
 
 } // namespace quirlo
