@@ -177,8 +177,11 @@ press_somewhere() {
 # Waits for an answer to the ping; false after $hang seconds of silence.
 answers() {
   local waited=0
-  while ! "$work/xping" "$main" 1000; do
+  while ! "$work/xping" "$main" 1000 2>/dev/null; do
     kill -0 "$app_pid" 2>/dev/null || return 0
+    # No window left: the program is on its way out (the leak check at exit
+    # takes a while); the main loop sees it end.
+    xdotool getwindowname "$main" >/dev/null 2>&1 || { sleep 1; return 0; }
     waited=$((waited + 1))
     [ "$waited" -ge "$hang" ] && return 1
   done
