@@ -316,11 +316,15 @@ void THighscoreDlg::okClick()
         for (int i = 0; i < kBestTimeRows; ++i)
             store_.writeText(kSubkey, scoreKey_ + QString::number(i), storedBestTime(entries_[i]));
     });
-    if (!saved && onSaveFailed)
-        onSaveFailed(german_() ? QStringLiteral("Die Bestenliste konnte nicht gespeichert werden: Die "
-                                                "Einstellungsdatei ist nicht beschreibbar.")
-                               : QStringLiteral("The best times could not be saved: the settings file "
-                                                "cannot be written."));
+    if (!saved && onSaveFailed) {
+        QString message = german_() ? QStringLiteral("Die Bestenliste konnte nicht gespeichert werden: Die "
+                                                     "Einstellungsdatei ist nicht beschreibbar.")
+                                    : QStringLiteral("The best times could not be saved: the settings file "
+                                                     "cannot be written.");
+        if (saveReason)
+            message += QStringLiteral("\n\n") + saveReason(store_.lastError());
+        onSaveFailed(message);
+    }
     accept();
 }
 

@@ -17,6 +17,7 @@ class QPushButton;
 namespace quirlo {
 
 class SettingsStore;
+struct SaveError;
 
 struct BestTime {
     QString name;
@@ -66,6 +67,8 @@ public:
 
     // Told when OK's rows could not be written; shows a message by default.
     std::function<void(const QString &message)> onSaveFailed;
+    // Words the reason of a failed save for that message, in the player's language.
+    std::function<QString(const SaveError &)> saveReason;
 
 protected:
     void FormActivate();

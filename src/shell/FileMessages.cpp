@@ -33,7 +33,7 @@ QString pictureFailureText(BmpFault fault, const QString &path)
     return pick(de, en).arg(QDir::toNativeSeparators(path));
 }
 
-QString saveFailureText(const SaveError &e)
+QString saveReasonText(const SaveError &e)
 {
     QString why;
     switch (e.kind) {
@@ -74,7 +74,12 @@ QString saveFailureText(const SaveError &e)
         why = pick("Fehler bei „%1“: %2", "Trouble with \"%1\": %2");
         break;
     }
-    why = why.contains(QLatin1String("%2")) ? why.arg(e.path, e.detail) : why.arg(e.path);
+    return why.contains(QLatin1String("%2")) ? why.arg(e.path, e.detail) : why.arg(e.path);
+}
+
+QString saveFailureText(const SaveError &e)
+{
+    const QString why = saveReasonText(e);
     return pick("Die Einstellungen konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\nDas Programm wird beendet.",
                 "The settings could not be saved.\n\nFile: %1\nReason: %2\n\nThe program will end.")
         .arg(e.file, why);

@@ -445,12 +445,16 @@ void TestBestTimes::unwritableStore()
     for (const bool german : {true, false}) {
         fx.german = german;
         THighscoreDlg &dlg = fx.open();
+        // The reason comes worded by the shell; here it is the store's own.
+        dlg.saveReason = [](const SaveError &e) { return QStringLiteral("why: ") + e.path; };
         fx.failures.clear();
         QVERIFY(dlg.prepare(QStringLiteral("glog01"), 33));
         dlg.nameBox()->setText(QStringLiteral("Nina"));
         dlg.okClick();
         QCOMPARE(fx.failures.size(), 1);
         QVERIFY(fx.failures[0].contains(german ? QStringLiteral("Bestenliste") : QStringLiteral("best times")));
+        QVERIFY2(fx.failures[0].contains(QStringLiteral("why: ") + fx.dir.filePath(QStringLiteral("blocker"))),
+                 qPrintable(fx.failures[0]));
         // Nothing else is lost: the name and the list stay for this run.
         QCOMPARE(dlg.playerName(), QStringLiteral("Nina"));
         QVERIFY(dlg.prepare(QStringLiteral("glog01"), 0));
