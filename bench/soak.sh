@@ -1,26 +1,31 @@
 #!/usr/bin/env bash
 # Soak run: plays the real program under a private Xvfb for N minutes with
 # random presses of all three mouse buttons over the playing area and the
-# toolbar (never help or the maker's page), answers every dialog, switches
-# between every puzzle whose button is enabled, and after every press checks
-# that the window still answers (the window manager's ping, which Qt answers
-# from its user-interface thread). A program that quits (Exit, then Yes) or
-# dies is started again with the settings it left.
+# toolbar (never help or the maker's page) and random keys (the zoom keys
+# among them), answers every dialog, types a name into the best-times list
+# now and then, switches between every puzzle whose button is enabled, and
+# after every press checks that the window still answers (the window
+# manager's ping, which Qt answers from its user-interface thread). A program
+# that quits (Exit, then Yes) or dies is started again with the settings it
+# left. Every run that ends by Exit and Yes is checked for leaks at its exit;
+# the last one is ended that way too.
 #
 # Usage: bash bench/soak.sh [MINUTES] [path/to/quirlo]
 #   MINUTES defaults to 10; the program defaults to the sanitizer build in
 #   build-tests/, built first. Environment: SOAK_SEED (random seed),
 #   SOAK_PACE (seconds between presses, 0.05), SOAK_HANG (seconds without an
-#   answer that count as a hang, 20), SOAK_SWITCH (seconds per puzzle, 20).
+#   answer that count as a hang, 5), SOAK_SWITCH (seconds per puzzle, 20).
 # Prints the figures at the end; exits 1 when anything went wrong (a crash,
-# a hang, a dialog that would not close, a sanitizer report).
+# a hang, a dialog that would not close, a sanitizer report, a leak with a
+# frame in the program's own code; leaks wholly inside the libraries are
+# counted apart).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 minutes=${1:-10}
 prog=${2:-}
 seed=${SOAK_SEED:-$$}
 pace=${SOAK_PACE:-0.05}
-hang=${SOAK_HANG:-20}
+hang=${SOAK_HANG:-5}
 switch_every=${SOAK_SWITCH:-20}
 
 if [ -z "$prog" ]; then
@@ -39,9 +44,12 @@ cc -O2 -o "$work/xping" bench/xping.c -lX11 || { echo "cannot build bench/xping.
 
 # shellcheck source=../scripts/xvfb.sh
 . scripts/xvfb.sh
-start_xvfb
+# -noreset: the server stays as it is when the last client (a quitting
+# program) goes, instead of resetting between starts.
+start_xvfb -noreset
 export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+# Leaks are reported at a normal exit without failing it; they are sorted below.
+export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1
 unset QT_QPA_PLATFORMTHEME
 RANDOM=$seed
 
@@ -50,9 +58,14 @@ RANDOM=$seed
 toolbar=("Mix 4 25" "Option 28 25" "Pause 52 25" "Sound 76 25" "Music 100 24" "Best 124 25" "Exit 148 25"
          "DUREV 176 25" "ZEDUZI 200 25" "RODE 224 25" "RAZID 248 25" "Language 396 24" "Info 444 25")
 games=("DUREV 176" "ZEDUZI 200" "RODE 224" "RAZID 248")
+# Keys on the main window: zoom in (both spellings), zoom out, and keys that
+# should do nothing there.
+keys=(ctrl+plus ctrl+equal ctrl+minus ctrl+minus Return Escape space Tab F1 Left Up a)
+# Names typed into the best-times list, the awkward ones among them.
+names=("Anna" "Jörg Müller" "O'Neil, Jr." "a=b;c" '"quoted"' "@Variant(x)" "[V1]" "back\\slash" "" "Zoë ß € 😀")
 
 starts=0 quits=0 crashes=0 hangs=0 stuck=0 presses=0 area=0 bar=0 pings=0 switches=0
-dialogs=0 returns=0 escapes=0 clicks=0
+dialogs=0 returns=0 escapes=0 clicks=0 keys_sent=0 zoom_keys=0 typed=0
 declare -A kind=() by_button=([1]=0 [2]=0 [3]=0) enabled_seen=()
 last_dialog=""; tries=0
 main=""; problems=()
@@ -99,6 +112,18 @@ answer() {   # answer ID: Return or Escape, a click in its middle when keys do n
     last_dialog=$id; tries=0; dialogs=$((dialogs + 1))
   fi
   tries=$((tries + 1))
+  # The best-times list with its name box: a name is typed over the old one, then OK.
+  if [ "$tries" -eq 1 ] && [ $((RANDOM % 2)) -eq 0 ]; then
+    case $(xdotool getwindowname "$id" 2>/dev/null) in
+      *Highscore*|*Bestenliste*)
+        local name=${names[$((RANDOM % ${#names[@]}))]}
+        xdotool windowfocus "$id" key ctrl+a 2>/dev/null
+        if [ -n "$name" ]; then xdotool type --delay 20 -- "$name" 2>/dev/null; else xdotool key BackSpace 2>/dev/null; fi
+        xdotool key Return 2>/dev/null
+        typed=$((typed + 1)); returns=$((returns + 1))
+        return ;;
+    esac
+  fi
   if [ "$tries" -gt 40 ]; then
     [ "$tries" -eq 41 ] && { stuck=$((stuck + 1)); problems+=("start $starts: dialog \"$(xdotool getwindowname "$id" 2>/dev/null)\" does not close"); log "stuck dialog"; }
     return
@@ -127,7 +152,15 @@ enabled_games() {
   done
 }
 
+press_key() {
+  local k=${keys[$((RANDOM % ${#keys[@]}))]}
+  xdotool windowfocus "$main" key "$k" 2>/dev/null || return
+  keys_sent=$((keys_sent + 1))
+  [[ $k == ctrl+* ]] && zoom_keys=$((zoom_keys + 1))
+}
+
 press_somewhere() {
+  [ $((RANDOM % 8)) -eq 0 ] && { press_key; return; }
   local b=$((RANDOM % 3 + 1)) x y
   if [ $((RANDOM % 4)) -eq 0 ]; then
     set -- ${toolbar[$((RANDOM % ${#toolbar[@]}))]}
@@ -144,8 +177,11 @@ press_somewhere() {
 # Waits for an answer to the ping; false after $hang seconds of silence.
 answers() {
   local waited=0
-  while ! "$work/xping" "$main" 1000; do
+  while ! "$work/xping" "$main" 1000 2>/dev/null; do
     kill -0 "$app_pid" 2>/dev/null || return 0
+    # No window left: the program is on its way out (the leak check at exit
+    # takes a while); the main loop sees it end.
+    xdotool getwindowname "$main" >/dev/null 2>&1 || { sleep 1; return 0; }
     waited=$((waited + 1))
     [ "$waited" -ge "$hang" ] && return 1
   done
@@ -211,22 +247,54 @@ while [ "$SECONDS" -lt "$end" ]; do
   fi
   sleep "$pace"
 done
+# The last run ends as a player ends it, so its exit is checked for leaks too.
+if [ -n "$main" ] && kill -0 "$app_pid" 2>/dev/null; then
+  for id in $(xdotool search --onlyvisible --class '^quirlo$' 2>/dev/null); do
+    [ "$(classify "$id")" = dialog ] && xdotool windowfocus "$id" key Escape 2>/dev/null
+  done
+  z=$(zoom_of)
+  xdotool mousemove --window "$main" $(( (148 + 12) * z)) $((16 * z)) click 1 2>/dev/null
+  for _ in $(seq 50); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    for id in $(xdotool search --onlyvisible --class '^quirlo$' 2>/dev/null); do
+      [ "$(classify "$id")" = dialog ] && xdotool windowfocus "$id" key Return 2>/dev/null
+    done
+    sleep 0.2
+  done
+  if ! kill -0 "$app_pid" 2>/dev/null; then
+    wait "$app_pid"; rc=$?
+    [ "$rc" -eq 0 ] && quits=$((quits + 1)) || { crashes=$((crashes + 1)); problems+=("last start: ended with exit code $rc"); }
+  fi
+fi
 [ -n "$app_pid" ] && kill -9 "$app_pid" 2>/dev/null; wait "$app_pid" 2>/dev/null; app_pid=""
 
-reports=$(cat "$work"/app.*.log | grep -cE 'runtime error:|ERROR: (Address|Leak|Thread|Memory)Sanitizer')
+reports=$(cat "$work"/app.*.log | grep -cE 'runtime error:|ERROR: (Address|Thread|Memory)Sanitizer')
 if [ "$reports" -gt 0 ]; then
   problems+=("$reports sanitizer reports")
-  cat "$work"/app.*.log | grep -E -A12 'runtime error:|ERROR: (Address|Leak|Thread|Memory)Sanitizer' | head -60
+  cat "$work"/app.*.log | grep -E -A12 'runtime error:|ERROR: (Address|Thread|Memory)Sanitizer' | head -60
+fi
+# Leak reports, one block per leak: ours when a frame lies in the program's sources.
+leak_runs=$(grep -l 'ERROR: LeakSanitizer' "$work"/app.*.log 2>/dev/null | wc -l)
+read -r own_leaks lib_leaks < <(cat "$work"/app.*.log | awk -v src="$PWD/src/" '
+  /^(Direct|Indirect) leak of/ { if (inblock) { if (mine) o++; else l++ } inblock = 1; mine = 0; next }
+  inblock && /^ *#[0-9]/ { if (index($0, src) > 0) mine = 1; next }
+  inblock && !/^ *#[0-9]/ { if (mine) o++; else l++; inblock = 0 }
+  END { if (inblock) { if (mine) o++; else l++ } print o + 0, l + 0 }')
+if [ "$own_leaks" -gt 0 ]; then
+  problems+=("$own_leaks leaks with a frame in the program's code")
+  cat "$work"/app.*.log | grep -E -B1 -A14 "^(Direct|Indirect) leak of" | grep -E -B3 -A10 "$PWD/src/" | head -60
 fi
 
 echo "== soak figures ($minutes min, seed $seed, $(basename "$(dirname "$prog")")/$(basename "$prog")) =="
 echo "program starts:        $starts (quit by Exit and Yes: $quits, crashed: $crashes)"
 echo "presses:               $presses (playing area $area, toolbar $bar; left ${by_button[1]}, middle ${by_button[2]}, right ${by_button[3]})"
+echo "keys:                  $keys_sent (zoom keys $zoom_keys); names typed into the best times: $typed"
 echo "dialogs answered:      $dialogs shown (keys: Return $returns, Escape $escapes; clicks $clicks)"
 seen="${!enabled_seen[*]}"
 echo "puzzles enabled:       ${seen:-none seen}; switches: $switches"
-echo "liveness checks:       $pings answered, hangs: $hangs, dialogs that would not close: $stuck"
+echo "liveness checks:       $pings answered, hangs (no answer for ${hang} s): $hangs, dialogs that would not close: $stuck"
 echo "sanitizer reports:     $reports"
+echo "leak check at exit:    $quits normal exits checked; leaks in the program's code: $own_leaks, wholly inside libraries: $lib_leaks (in $leak_runs runs)"
 if [ ${#problems[@]} -gt 0 ]; then
   keep=${SOAK_KEEP:-/tmp/quirlo-soak}
   mkdir -p "$keep" && cp "$work"/app.*.log "$work"/*.png "$keep"/ 2>/dev/null

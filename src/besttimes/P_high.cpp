@@ -112,6 +112,20 @@ QString storedBestTime(const BestTime &entry)
     return Chiffre(cutStoredText(QString::number(entry.time) + u',' + entry.name), kChiffreKey);
 }
 
+int insertBestTime(BestTimeList &list, const BestTime &entry)
+{
+    int row = -1;
+    for (int i = 0; i < kBestTimeRows && row < 0; ++i)
+        if (list[i].time == 0 || list[i].time > entry.time)
+            row = i;
+    if (row < 0)
+        return -1;
+    for (int i = kBestTimeRows - 1; i > row; --i)
+        list[i] = list[i - 1];
+    list[row] = entry;
+    return row;
+}
+
 THighscoreDlg::THighscoreDlg(QWidget *mainWindow, SettingsStore &store, std::function<bool()> german)
     : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), mainWindow_(mainWindow), store_(store),
       german_(std::move(german))
@@ -199,25 +213,13 @@ bool THighscoreDlg::prepare(const QString &scoreKey, std::int32_t score)
     ClearBox->setChecked(false);
     newRow_ = -1;
 
-    for (int i = 0; i < kBestTimeRows; ++i)
-        entries_[i] = readBestTime(store_.readText(kSubkey, scoreKey + QString::number(i), QString()));
-    // Rows read as empty (never stored, or damaged) go below the times, so a
-    // damaged row never splits the list. A well-kept list is already in order.
-    std::stable_sort(entries_.begin(), entries_.end(), [](const BestTime &a, const BestTime &b) {
-        if ((a.time == 0) != (b.time == 0))
-            return b.time == 0;
-        return a.time != 0 && a.time < b.time;
-    });
-
+    // Another copy of the game may have entered a time since this one started.
+    store_.refresh();
+    read_ = entries_ = storedList(scoreKey);
     if (score > 0) {
-        for (int i = 0; i < kBestTimeRows && newRow_ < 0; ++i)
-            if (entries_[i].time == 0 || entries_[i].time > score)
-                newRow_ = i;
+        newRow_ = insertBestTime(entries_, {player_, score});
         if (newRow_ < 0)
             return false;
-        for (int i = kBestTimeRows - 1; i > newRow_; --i)
-            entries_[i] = entries_[i - 1];
-        entries_[newRow_] = {player_, score};
     }
 
     fillLabels();
@@ -259,28 +261,70 @@ void THighscoreDlg::fillLabels()
     }
 }
 
+BestTimeList THighscoreDlg::storedList(const QString &scoreKey) const
+{
+    BestTimeList list;
+    for (int i = 0; i < kBestTimeRows; ++i)
+        list[i] = readBestTime(store_.readText(kSubkey, scoreKey + QString::number(i), QString()));
+    // Rows read as empty (never stored, or damaged) go below the times, so a
+    // damaged row never splits the list. A well-kept list is already in order.
+    std::stable_sort(list.begin(), list.end(), [](const BestTime &a, const BestTime &b) {
+        if ((a.time == 0) != (b.time == 0))
+            return b.time == 0;
+        return a.time != 0 && a.time < b.time;
+    });
+    return list;
+}
+
 void THighscoreDlg::okClick()
 {
-    if (ClearBox->isChecked()) {
-        entries_.fill(emptyBestTime());
+    const bool clear = ClearBox->isChecked();
+    if (clear) {
         player_ = kNobody;
         Edit1->setText(player_);
         newRow_ = -1;
     }
+    BestTime added;
     if (newRow_ >= 0) {
         player_ = Edit1->text();
-        entries_[newRow_].name = player_;
+        added = {player_, entries_[newRow_].time};
     }
     Edit1->hide();
 
-    store_.writeText(kSubkey, kPlayer, player_);
-    for (int i = 0; i < kBestTimeRows; ++i)
-        store_.writeText(kSubkey, scoreKey_ + QString::number(i), storedBestTime(entries_[i]));
-    if (!store_.sync() && onSaveFailed)
-        onSaveFailed(german_() ? QStringLiteral("Die Bestenliste konnte nicht gespeichert werden: Die "
-                                                "Einstellungsdatei ist nicht beschreibbar.")
-                               : QStringLiteral("The best times could not be saved: the settings file "
-                                                "cannot be written."));
+    // Made to the list as it is on disk now, under the lock: what another
+    // copy entered while this dialog was open stays.
+    const bool saved = store_.update([&] {
+        BestTimeList list = storedList(scoreKey_);
+        if (clear) {
+            // Only what this dialog showed goes.
+            std::vector<BestTime> rest(list.begin(), list.end());
+            for (const BestTime &shown : read_) {
+                const auto it = std::find(rest.begin(), rest.end(), shown);
+                if (shown.time != 0 && it != rest.end())
+                    rest.erase(it);
+            }
+            list.fill(emptyBestTime());
+            int row = 0;
+            for (const BestTime &e : rest)
+                if (e.time != 0)
+                    list[row++] = e;
+        }
+        if (added.time > 0)
+            insertBestTime(list, added);
+        entries_ = list;
+        store_.writeText(kSubkey, kPlayer, player_);
+        for (int i = 0; i < kBestTimeRows; ++i)
+            store_.writeText(kSubkey, scoreKey_ + QString::number(i), storedBestTime(entries_[i]));
+    });
+    if (!saved && onSaveFailed) {
+        QString message = german_() ? QStringLiteral("Die Bestenliste konnte nicht gespeichert werden: Die "
+                                                     "Einstellungsdatei ist nicht beschreibbar.")
+                                    : QStringLiteral("The best times could not be saved: the settings file "
+                                                     "cannot be written.");
+        if (saveReason)
+            message += QStringLiteral("\n\n") + saveReason(store_.lastError());
+        onSaveFailed(message);
+    }
     accept();
 }
 

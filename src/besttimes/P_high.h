@@ -17,6 +17,7 @@ class QPushButton;
 namespace quirlo {
 
 class SettingsStore;
+struct SaveError;
 
 struct BestTime {
     QString name;
@@ -36,6 +37,10 @@ BestTime readBestTime(const QString &stored);
 QString storedBestTime(const BestTime &entry);
 // At most 255 UTF-16 units, never splitting a surrogate pair.
 QString cutStoredText(const QString &text);
+// Puts a time into a list at its place: the first row that is empty or
+// slower, so it goes below equal times; the fifth row drops out. Returns the
+// row, or -1 when the time does not make the list.
+int insertBestTime(BestTimeList &list, const BestTime &entry);
 
 class THighscoreDlg : public QDialog {
     Q_OBJECT
@@ -62,6 +67,8 @@ public:
 
     // Told when OK's rows could not be written; shows a message by default.
     std::function<void(const QString &message)> onSaveFailed;
+    // Words the reason of a failed save for that message, in the player's language.
+    std::function<QString(const SaveError &)> saveReason;
 
 protected:
     void FormActivate();
@@ -73,6 +80,8 @@ protected:
 
 private:
     void fillLabels();
+    // The list as the store holds it, damaged rows below the times.
+    BestTimeList storedList(const QString &scoreKey) const;
 
     QWidget *mainWindow_;
     SettingsStore &store_;
@@ -80,6 +89,7 @@ private:
     QPixmap backdrop_;
     QString scoreKey_;
     BestTimeList entries_{};
+    BestTimeList read_{};   // the list as it was on disk when the dialog opened
     int newRow_ = -1;
     QString player_;
 

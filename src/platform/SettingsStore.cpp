@@ -1,29 +1,33 @@
 #include "platform/SettingsStore.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QObject>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QSettings>
-#include <QStringList>
-#include <QTemporaryDir>
+#include <QSysInfo>
 #include <QThread>
 #include <QTimer>
-#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <signal.h>
+#include <sys/stat.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace quirlo {
 
 namespace {
-
-const QString kRoot = QStringLiteral("V1");
 
 // Strict decimal: an optional sign, then digits only, in 32 bits. Anything
 // else ("12abc", " 7", "") counts as not a number, so the default applies.
@@ -55,38 +59,6 @@ bool parseInt32(const QString &text, int *out)
     return true;
 }
 
-QString folded(const QString &subkey, const QString &name)
-{
-    return subkey.toCaseFolded() + u'/' + name.toCaseFolded();
-}
-
-// Every key of a QSettings, folded into a model: V1 subkeys and names case
-// insensitive, the first spelling in code-point order winning.
-SettingsStore::Model modelOf(QSettings &s)
-{
-    SettingsStore::Model m;
-    QStringList keys = s.allKeys();
-    std::sort(keys.begin(), keys.end());
-    for (const QString &key : keys) {
-        const int slash = key.indexOf(u'/');
-        if (slash < 0 || key.left(slash).compare(kRoot, Qt::CaseInsensitive) != 0) {
-            m.foreign.emplace_back(key, s.value(key));
-            continue;
-        }
-        const QString rest = key.mid(slash + 1);
-        const int second = rest.indexOf(u'/');
-        const QString group = second < 0 ? QString() : rest.left(second);
-        const QString name = second < 0 ? rest : rest.mid(second + 1);
-        m.set(group, name, s.value(key), false);
-    }
-    return m;
-}
-
-QString fullKey(const QString &group, const QString &name)
-{
-    return group.isEmpty() ? kRoot + u'/' + name : kRoot + u'/' + group + u'/' + name;
-}
-
 SaveError::Kind kindOfErrno(int err)
 {
     switch (err) {
@@ -105,6 +77,11 @@ SaveError::Kind kindOfErrno(int err)
     }
 }
 
+QString errnoText(int err)
+{
+    return QString::fromLocal8Bit(std::strerror(err));
+}
+
 // The nearest part of a path that exists but is not a folder, if any.
 QString fileInTheWay(const QString &folder)
 {
@@ -121,20 +98,101 @@ QString fileInTheWay(const QString &folder)
     return {};
 }
 
-} // namespace
-
-void SettingsStore::Model::set(const QString &subkey, const QString &name, const QVariant &value, bool overwrite)
+// The whole file; false with errno set when it is there but cannot be read.
+bool readWhole(const QString &path, QByteArray *out, bool *exists)
 {
-    const QString g = subkey.toCaseFolded();
-    if (!groups.contains(g))
-        groups.insert(g, subkey);
-    const QString k = folded(subkey, name);
-    auto it = values.find(k);
-    if (it == values.end())
-        values.insert(k, {name, value});
-    else if (overwrite)
-        it->second = value;
+    out->clear();
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        *exists = errno != ENOENT;
+        return errno == ENOENT;
+    }
+    *exists = true;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        out->reserve(qsizetype(st.st_size));
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+        if (n == 0)
+            break;
+        out->append(buf, n);
+    }
+    ::close(fd);
+    return true;
 }
+
+// Writes `bytes` to a new file beside `target` and renames it over the
+// target: the old file or the new one, never half of either. Returns the
+// system's error number, 0 when all went well.
+int writeAtomically(const QString &target, const QByteArray &bytes)
+{
+    const QByteArray name = QFile::encodeName(target);
+    QByteArray temp = name + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0)
+        ::fchmod(fd, st.st_mode & 07777);
+    const char *p = bytes.constData();
+    qsizetype left = bytes.size();
+    int err = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            err = errno;
+            break;
+        }
+        p += n;
+        left -= n;
+    }
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && !err)
+        err = errno;
+    if (!err && ::rename(temp.constData(), name.constData()) != 0)
+        err = errno;
+    if (err)
+        ::unlink(temp.constData());
+    return err;
+}
+
+// Why a small file cannot be made at `path`: the error number of the
+// creation or of writing into it (a full disk often lets an empty file be).
+int whyNoFile(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return errno;
+    int err = 0;
+    if (::write(fd, "0000000000\n", 11) != 11)
+        err = errno ? errno : ENOSPC;
+    else if (::fsync(fd) != 0)
+        err = errno;
+    ::close(fd);
+    ::unlink(name.constData());
+    return err;
+}
+
+bool processRunning(qint64 pid)
+{
+    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+}
+
+} // namespace
 
 SettingsStore::SettingsStore()
 {
@@ -143,13 +201,14 @@ SettingsStore::SettingsStore()
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     iniFile_ = false;
 #endif
-    readBackend(&model_);   // unreadable: the defaults, as with any damaged file
+    load();
+    removeOldTempFolders(QDir::tempPath());
 }
 
 SettingsStore::SettingsStore(const QString &iniFile)
     : file_(QFileInfo(iniFile).absoluteFilePath())
 {
-    readBackend(&model_);
+    load();
 }
 
 SettingsStore::~SettingsStore()
@@ -158,49 +217,46 @@ SettingsStore::~SettingsStore()
         sync();
 }
 
-bool SettingsStore::readBackend(Model *out) const
+void SettingsStore::load()
 {
-    *out = Model{};
-    if (!iniFile_) {
-        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
-        *out = modelOf(s);
-        return true;
+    if (!iniFile_)
+        return;
+    QByteArray bytes;
+    bool exists = false;
+    // Unreadable: the defaults, as with any damaged file; a save then refuses
+    // to overwrite what it cannot read.
+    if (readWhole(file_, &bytes, &exists)) {
+        lines_ = IniLines(bytes);
+        read_ = std::move(bytes);
     }
-    if (!QFileInfo::exists(file_))
-        return true;  // nothing stored yet
-    // Read from a private copy: QSettings keeps a per-process cache of every
-    // file it opened, which would not see the saves this store makes itself.
-    QFile f(file_);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = f.readAll();
-    QTemporaryDir tmp;
-    if (!tmp.isValid())
-        return false;
-    const QString copy = tmp.filePath(QStringLiteral("read.ini"));
-    QFile c(copy);
-    if (!c.open(QIODevice::WriteOnly) || c.write(bytes) != bytes.size())
-        return false;
-    c.close();
-    QSettings s(copy, QSettings::IniFormat);
-    *out = modelOf(s);
-    return true;
+}
+
+void SettingsStore::refresh()
+{
+    if (!iniFile_)
+        return;
+    QByteArray bytes;
+    bool exists = false;
+    if (!readWhole(file_, &bytes, &exists) || bytes == read_)
+        return;
+    IniLines fresh(bytes);
+    for (const auto &[subkey, nv] : pending_)
+        fresh.setText(subkey, nv.first, nv.second);
+    lines_ = std::move(fresh);
+    read_ = std::move(bytes);
 }
 
 QString SettingsStore::readText(const QString &subkey, const QString &name, const QString &def) const
 {
-    const auto it = model_.values.find(folded(subkey, name));
-    if (it == model_.values.end())
-        return def;
-    const QVariant &v = it->second;
-    if (!v.isValid())
-        return def;
-    // An INI value with unquoted commas comes back as a list; the store holds text only.
-    if (v.typeId() == QMetaType::QStringList)
-        return v.toStringList().join(u',');
-    if (!v.canConvert<QString>())
-        return def;
-    return v.toString();
+    if (!iniFile_) {
+        QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
+        for (const auto &[sk, nv] : pending_)
+            if (sk.compare(subkey, Qt::CaseInsensitive) == 0 && nv.first.compare(name, Qt::CaseInsensitive) == 0)
+                return nv.second;
+        const QVariant v = s.value(QStringLiteral("V1/") + subkey + u'/' + name);
+        return v.typeId() == QMetaType::QString ? v.toString() : def;
+    }
+    return lines_.text(subkey, name).value_or(def);
 }
 
 int SettingsStore::readInteger(const QString &subkey, const QString &name, int def) const
@@ -216,7 +272,7 @@ bool SettingsStore::readBool(const QString &subkey, const QString &name, bool de
 
 void SettingsStore::writeText(const QString &subkey, const QString &name, const QString &value)
 {
-    model_.set(subkey, name, value);
+    lines_.setText(subkey, name, value);
     pending_.push_back({subkey, {name, value}});
     scheduleSync();
 }
@@ -249,18 +305,12 @@ void SettingsStore::scheduleSync()
     });
 }
 
-SettingsStore::Model SettingsStore::withPending(Model m) const
-{
-    for (const auto &[subkey, nv] : pending_)
-        m.set(subkey, nv.first, nv.second);
-    return m;
-}
-
-bool SettingsStore::fail(SaveError::Kind kind, const QString &path, const QString &detail)
+bool SettingsStore::fail(SaveError::Kind kind, const QString &path, const QString &detail, int error)
 {
     error_.kind = kind;
     error_.path = QDir::toNativeSeparators(path);
     error_.detail = detail;
+    error_.error = error;
     return false;
 }
 
@@ -268,9 +318,34 @@ bool SettingsStore::sync()
 {
     if (pending_.empty())
         return true;
+    return save({});
+}
+
+bool SettingsStore::update(const std::function<void()> &change)
+{
+    return save(change);
+}
+
+bool SettingsStore::save(const std::function<void()> &change)
+{
     error_ = SaveError{};
     error_.file = QDir::toNativeSeparators(file_);
-    const bool ok = iniFile_ ? saveIni() : saveNative();
+    bool ok;
+    if (iniFile_) {
+        bool ran = false;
+        ok = saveIni(change ? std::function<void()>([&] {
+            ran = true;
+            change();
+        })
+                            : std::function<void()>());
+        // A change that never got to the file stays pending, as any write.
+        if (!ok && change && !ran)
+            change();
+    } else {
+        if (change)
+            change();
+        ok = saveNative();
+    }
     if (ok) {
         pending_.clear();
         error_ = SaveError{};
@@ -282,110 +357,168 @@ bool SettingsStore::sync()
 bool SettingsStore::saveNative()
 {
     QSettings s(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
-    // The registry folds case itself; writing in the spelling found is enough.
-    Model m;
-    readBackend(&m);
-    m = withPending(std::move(m));
-    for (const auto &[subkey, nv] : pending_) {
-        const QString g = m.groups.value(subkey.toCaseFolded(), subkey);
-        const QString n = m.values.value(folded(subkey, nv.first)).first;
-        s.setValue(fullKey(g, n), nv.second);
-    }
+    // The registry folds case itself.
+    for (const auto &[subkey, nv] : pending_)
+        s.setValue(QStringLiteral("V1/") + subkey + u'/' + nv.first, nv.second);
     s.sync();
     if (s.status() != QSettings::NoError)
         return fail(SaveError::NoPermission, file_, QStringLiteral("the registry refused the write"));
-    model_ = m;
     return true;
 }
 
-bool SettingsStore::saveIni()
+// Waits a bounded time. A lock nobody is known to hold (empty, garbled, from
+// another machine) is taken over once it is a moment old; one whose owner
+// is dead is taken over at once; one a running program holds is respected.
+// A lock that cannot even be made says why at once: no waiting on a full disk.
+bool SettingsStore::lockFile(QLockFile &lock, const QString &lockPath)
+{
+    lock.setStaleLockTime(0);
+    QElapsedTimer waited;
+    waited.start();
+    while (!lock.tryLock(0)) {
+        if (lock.error() == QLockFile::PermissionError || lock.error() == QLockFile::UnknownError) {
+            const int err = whyNoFile(lockPath);
+            // The folder is what is full, read-only or closed to us.
+            return fail(err ? kindOfErrno(err) : SaveError::Other, err ? QFileInfo(lockPath).absolutePath() : lockPath,
+                        err ? errnoText(err) : QStringLiteral("the lock file cannot be made"), err);
+        }
+        qint64 pid = 0;
+        QString host, app;
+        const bool known = lock.getLockInfo(&pid, &host, &app);
+        const bool here = known && (host.isEmpty() || host == QSysInfo::machineHostName());
+        const qint64 age =
+            std::abs(QFileInfo(lockPath).lastModified().msecsTo(QDateTime::currentDateTime()));
+        if (!here && age > kStaleLockMs && !QFileInfo(lockPath).isDir() && lock.removeStaleLockFile())
+            continue;
+        if (waited.elapsed() >= kLockWaitMs) {
+            if (QFileInfo(lockPath).isDir())
+                return fail(SaveError::Locked, lockPath, QStringLiteral("the lock is a folder"));
+            if (here && processRunning(pid))
+                return fail(SaveError::LockHeld, lockPath,
+                            QStringLiteral("process %1%2").arg(pid).arg(app.isEmpty() ? QString()
+                                                                                      : QStringLiteral(", ") + app));
+            return fail(SaveError::Locked, lockPath, QStringLiteral("the lock stayed taken"));
+        }
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+// Temporary files of a save that was killed half-way, "<file>.XXXXXX".
+// Called under the lock: no save of any copy is under way.
+void SettingsStore::removeOldTempFiles() const
+{
+    const QFileInfo info(file_);
+    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
+    const QString base = info.fileName();
+    QDir dir(info.absolutePath());
+    const QStringList names = dir.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
+    for (const QString &n : names)
+        if (tail.match(QStringView(n).sliced(base.size())).hasMatch())
+            QFile::remove(dir.filePath(n));
+}
+
+int SettingsStore::removeOldTempFolders(const QString &tempPath)
+{
+    static const QRegularExpression pattern(QStringLiteral("^Quirlo-[A-Za-z0-9]{6}$"));
+    const QStringList kept{QStringLiteral("read.ini"), QStringLiteral("write.ini")};
+    int removed = 0;
+    QDir tmp(tempPath);
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
+    for (const QFileInfo &d : tmp.entryInfoList({QStringLiteral("Quirlo-??????")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (!pattern.match(d.fileName()).hasMatch() || d.isSymLink() || d.ownerId() != ::getuid() ||
+            d.lastModified() > old)
+            continue;
+        QDir inside(d.absoluteFilePath());
+        const QFileInfoList entries = inside.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        bool ours = true;
+        for (const QFileInfo &e : entries)
+            ours = ours && e.isFile() && !e.isSymLink() && kept.contains(e.fileName());
+        if (!ours)
+            continue;
+        for (const QFileInfo &e : entries)
+            QFile::remove(e.absoluteFilePath());
+        if (tmp.rmdir(d.fileName()))
+            ++removed;
+    }
+    return removed;
+}
+
+bool SettingsStore::saveIni(const std::function<void()> &change)
 {
     const QFileInfo info(file_);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir()) {
         const QString inTheWay = fileInTheWay(folder);
         if (!inTheWay.isEmpty())
-            return fail(SaveError::NotAFolder, inTheWay, QStringLiteral("it is a file, not a folder"));
+            return fail(SaveError::NotAFolder, inTheWay, QStringLiteral("it is a file, not a folder"), ENOTDIR);
         std::error_code ec;
         std::filesystem::create_directories(folder.toStdString(), ec);
         if (ec)
-            return fail(kindOfErrno(ec.value()), folder, QString::fromStdString(ec.message()));
+            return fail(kindOfErrno(ec.value()), folder, QString::fromStdString(ec.message()), ec.value());
     }
     if (info.isDir())
-        return fail(SaveError::IsAFolder, file_, QStringLiteral("it is a folder"));
+        return fail(SaveError::IsAFolder, file_, QStringLiteral("it is a folder"), EISDIR);
     // A link to a file yet to be made is written through; one into a folder
     // that is not there cannot be.
     if (info.isSymLink() && !info.exists() && !QFileInfo(QFileInfo(info.symLinkTarget()).absolutePath()).isDir())
         return fail(SaveError::Missing, file_,
-                    QStringLiteral("it links to \"%1\", which does not exist").arg(info.symLinkTarget()));
+                    QStringLiteral("it links to \"%1\", which does not exist").arg(info.symLinkTarget()), ENOENT);
+    const QString target = info.isSymLink() ? info.symLinkTarget() : file_;
 
-    // QSettings' own lock waits ~30 s for a stale lock and for ever for one it
-    // cannot remove; here the wait is bounded and a lock nobody can still be
-    // writing under (empty, foreign, dead owner, or just old) is taken over.
     const QString lockPath = file_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);
-    lock.setStaleLockTime(kStaleLockMs);
-    QElapsedTimer waited;
-    waited.start();
-    while (!lock.tryLock(0)) {
-        if (lock.error() == QLockFile::PermissionError)
-            return fail(SaveError::NoPermission, folder, QStringLiteral("no permission to create \"%1\"").arg(lockPath));
-        if (waited.elapsed() >= kLockWaitMs)
-            return fail(SaveError::Locked, lockPath,
-                        QFileInfo(lockPath).isDir() ? QStringLiteral("the lock is a folder")
-                                                    : QStringLiteral("the lock stayed taken"));
-        QThread::msleep(50);
+    if (!lockFile(lock, lockPath))
+        return false;
+    if (!cleaned_) {
+        removeOldTempFiles();
+        cleaned_ = true;
     }
 
     // Merge into what is on disk now, so another running copy's saves survive.
     // What cannot be read is not overwritten: it may hold best times.
-    Model onDisk;
-    if (!readBackend(&onDisk))
-        return fail(SaveError::Other, file_, QStringLiteral("the file as it is now cannot be read"));
-    const Model merged = withPending(std::move(onDisk));
-    QByteArray bytes;
-    {
-        QTemporaryDir tmp;
-        if (!tmp.isValid())
-            return fail(SaveError::Other, QDir::tempPath(), QStringLiteral("no temporary folder"));
-        const QString scratch = tmp.filePath(QStringLiteral("write.ini"));
-        {
-            QSettings w(scratch, QSettings::IniFormat);
-            for (const auto &[key, value] : merged.foreign)
-                w.setValue(key, value);
-            for (auto it = merged.values.cbegin(); it != merged.values.cend(); ++it) {
-                const QString g = it.key().left(it.key().indexOf(u'/'));
-                w.setValue(fullKey(merged.groups.value(g), it->first), it->second);
-            }
-            w.sync();
-            if (w.status() != QSettings::NoError)
-                return fail(SaveError::Other, scratch, QStringLiteral("the settings could not be put into words"));
-        }
-        QFile f(scratch);
-        if (f.open(QIODevice::ReadOnly))
-            bytes = f.readAll();
+    QByteArray now;
+    bool exists = false;
+    if (!readWhole(target, &now, &exists)) {
+        const int err = errno;
+        return fail(kindOfErrno(err), file_, QStringLiteral("the file as it is now cannot be read: ") + errnoText(err), err);
+    }
+    if (now != read_) {
+        IniLines fresh(now);
+        for (const auto &[subkey, nv] : pending_)
+            fresh.setText(subkey, nv.first, nv.second);
+        lines_ = std::move(fresh);
+        read_ = now;
+    }
+    if (change)
+        change();
+    if (pending_.empty())
+        return true;
+    lines_.foldSpellings();
+    const QByteArray bytes = lines_.bytes();
+    if (exists && bytes == now) {
+        read_ = bytes;
+        return true;
     }
 
-    QSaveFile out(file_);
-    errno = 0;
-    bool ok = out.open(QIODevice::WriteOnly);
-    if (ok) {
-        ok = out.write(bytes) == bytes.size();
-        if (ok) {
-            errno = 0;
-            ok = out.commit();
-        }
+    // The file before this run's first change, one generation: a hard link
+    // to it costs nothing, since the save puts a new file in its place.
+    if (exists && !backedUp_) {
+        const QByteArray bak = QFile::encodeName(file_ + QStringLiteral(".bak"));
+        const QByteArray fresh = bak + "-new";
+        ::unlink(fresh.constData());
+        if (::link(QFile::encodeName(target).constData(), fresh.constData()) == 0 &&
+            ::rename(fresh.constData(), bak.constData()) == 0)
+            backedUp_ = true;
+        else
+            backedUp_ = writeAtomically(file_ + QStringLiteral(".bak"), now) == 0;
+        ::unlink(fresh.constData());
     }
-    if (!ok) {
-        const int err = errno;
-        SaveError::Kind kind = kindOfErrno(err);
-        if (out.error() == QFileDevice::PermissionsError)
-            kind = SaveError::NoPermission;
-        else if (err == 0)
-            kind = SaveError::Other;
-        return fail(kind, file_, out.errorString());
-    }
-    model_ = merged;
+
+    if (const int err = writeAtomically(target, bytes))
+        return fail(kindOfErrno(err), err == ENOSPC || err == EROFS || err == EACCES ? folder : file_,
+                    errnoText(err), err);
+    read_ = bytes;
     return true;
 }
 
@@ -396,6 +529,7 @@ QString SettingsStore::errorString() const
     QString why;
     switch (error_.kind) {
     case SaveError::Locked: why = QStringLiteral("it is locked by \"%1\" (%2)"); break;
+    case SaveError::LockHeld: why = QStringLiteral("a running program holds the lock \"%1\" (%2)"); break;
     case SaveError::NotAFolder: why = QStringLiteral("\"%1\" is a file, not a folder (%2)"); break;
     case SaveError::IsAFolder: why = QStringLiteral("\"%1\" is a folder (%2)"); break;
     case SaveError::Missing: why = QStringLiteral("\"%1\" does not exist (%2)"); break;

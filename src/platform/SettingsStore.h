@@ -10,16 +10,20 @@
 // one earlier versions read and wrote, so the player keeps what they saw. The
 // next save keeps only that spelling.
 //
-// The INI file is written by the store itself, atomically, under a lock that
-// it waits for only a short, bounded time: a stale or stray lock can never
-// freeze the game.
-#include <QMap>
+// The INI file is read line by line (IniLines: nothing it does not understand
+// is lost) and written by the store itself, atomically, under a lock that it
+// waits for only a short, bounded time: a stale or stray lock can never
+// freeze the game, and a lock that cannot even be made fails at once. The
+// first save of a run that changes the file keeps the file before it as
+// "<file>.bak".
+#include "platform/IniLines.h"
 #include <QString>
-#include <QVariant>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+class QLockFile;
 class QObject;
 
 namespace quirlo {
@@ -29,6 +33,7 @@ struct SaveError {
     enum Kind {
         None,
         Locked,        // the lock beside the file stayed taken (path: the lock)
+        LockHeld,      // a running program holds the lock (path: the lock; detail: which)
         NotAFolder,    // a part of the folder path is a file (path: that part)
         IsAFolder,     // the settings file is a folder
         Missing,       // the file or its folder is gone (a dangling link)
@@ -41,6 +46,7 @@ struct SaveError {
     QString file;      // the settings file (or registry key)
     QString path;      // the file or folder the trouble is with
     QString detail;    // the system's own words, English
+    int error = 0;     // the system's error number, when there was one
 };
 
 class SettingsStore {
@@ -71,40 +77,50 @@ public:
     // the store could not be written (then lastError() says why and the
     // changes stay pending). Waits at most a few seconds for a lock.
     bool sync();
+    // Reads the file again as it is now (another running copy may have
+    // saved); this run's unsaved writes stay on top.
+    void refresh();
+    // Under the lock, with the file as it is now read in, runs `change`
+    // (which reads and writes through this store), then saves. For a change
+    // that must be made to the newest values, as a best time to the newest
+    // list.
+    bool update(const std::function<void()> &change);
+
     const SaveError &lastError() const { return error_; }
     // The reason in plain English, naming the file.
     QString errorString() const;
     // The file the settings live in (or the registry key).
     QString fileName() const { return file_; }
 
+    // Earlier versions read through temporary folders "Quirlo-XXXXXX" that
+    // a killed run left behind; removes those of this user in `tempPath`
+    // that hold nothing but their two files. Returns how many went.
+    static int removeOldTempFolders(const QString &tempPath);
+
     // How long a save waits for the lock, and from what age a lock that no
-    // running save holds counts as left behind (milliseconds).
+    // running program is known to hold counts as left behind (milliseconds).
     static constexpr int kLockWaitMs = 3000;
     static constexpr int kStaleLockMs = 1000;
 
-    struct Model {
-        QMap<QString, QString> groups;                        // folded subkey -> spelling kept
-        QMap<QString, std::pair<QString, QVariant>> values;   // folded "subkey/name" -> (name spelling, value)
-        std::vector<std::pair<QString, QVariant>> foreign;    // keys outside V1, kept as found
-        // overwrite false: an existing value (in any spelling) is kept.
-        void set(const QString &subkey, const QString &name, const QVariant &value, bool overwrite = true);
-    };
-
 private:
-    // False when the file is there but cannot be read.
-    bool readBackend(Model *out) const;
-    bool saveIni();
+    bool save(const std::function<void()> &change);
+    bool saveIni(const std::function<void()> &change);
     bool saveNative();
-    Model withPending(Model m) const;
-    bool fail(SaveError::Kind kind, const QString &path, const QString &detail);
+    bool lockFile(QLockFile &lock, const QString &lockPath);
+    void removeOldTempFiles() const;
+    bool fail(SaveError::Kind kind, const QString &path, const QString &detail, int error = 0);
     void scheduleSync();
+    void load();
 
     QString file_;
-    bool iniFile_ = true;            // false: the native registry, written through QSettings
-    Model model_;                    // what reads see
+    bool iniFile_ = true;            // false: the native registry, through QSettings
+    IniLines lines_;                 // what reads see: the file, and the writes since on top
+    QByteArray read_;                // the file's bytes that lines_ was read from
     std::vector<std::pair<QString, std::pair<QString, QString>>> pending_; // writes since the last save
     bool lastSaveFailed_ = false;
     bool syncScheduled_ = false;
+    bool cleaned_ = false;           // leftovers beside the file removed this run
+    bool backedUp_ = false;          // the file before this run's first change is in .bak
     SaveError error_;
     std::unique_ptr<QObject> guard_; // context of the deferred save
 };

@@ -156,6 +156,19 @@ void Dinker::PuzzleRestart()
     PuzzlePaint();
 }
 
+QSize Dinker::sheetSize() const
+{
+    constexpr int n = kSquare;
+    constexpr int buttonColumns = (kKinds + kButtonsPerColumn - 1) / kButtonsPerColumn;
+    // The board, the plate frames and their masks, the keep and cut masks,
+    // the buttons and their mask, the level and colour pictures.
+    return {std::max({kAreaWidth, kPlateX + n, kFrameMaskX + n, kKeepX + n, kCutX + n,
+                      kButtonsX + kButton * buttonColumns, kButtonMaskX + kButton, kLevelPicX + kLevelPicW * kMaxLevel,
+                      kColourPicX + kColourPicW * kMaxColours}),
+            std::max({kAreaHeight, n * kFrames, kKeepY + n, kCutY + n, kButton * kButtonsPerColumn,
+                      kButtonMaskY + kButton, kPicY + kPicH})};
+}
+
 void Dinker::DrawPlate(int plate, int frame)
 {
     if (plate < 1 || plate > kPlates || frame < 0 || frame >= kFrames)

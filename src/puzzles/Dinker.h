@@ -18,6 +18,7 @@ public:
     void PuzzleMouseDown(int x, int y, int button) override;
     void playMove(Move m) override;   // the plate, 1..plate count
     void PuzzleRestart() override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return dmode; }
     void setLevel(std::int32_t level) override;        // forced into 1..4

@@ -106,6 +106,14 @@ void Durev::PuzzleRestart()
     PuzzlePaint();
 }
 
+QSize Durev::sheetSize() const
+{
+    constexpr int n = durev::kDialSize;
+    // The board, the pointer images in columns of four, their mask.
+    return {std::max({kAreaWidth, kImagesX + n * (durev::kPositions / 4), kMaskX + n}),
+            std::max({kAreaHeight, n * 4, kMaskY + n})};
+}
+
 void Durev::DrawDurev(int i)
 {
     if (i < 0 || i >= durev::kGloggs)

@@ -18,6 +18,7 @@ public:
     void PuzzleMouseDown(int x, int y, int button) override;
     void playMove(Move m) override;   // the clicked durev, 0..8
     void PuzzleRestart() override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return gmode; }
     // Forced into 1..9; the board stays as it is until the next shuffle.

@@ -5,6 +5,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Random.h"
 #include "puzzles/Move.h"
+#include <QSize>
 #include <cstdint>
 
 namespace quirlo {
@@ -68,6 +69,9 @@ public:
     // without one keep these defaults.
     virtual std::int32_t setting() const { return 0; }
     virtual void setSetting(std::int32_t) {}
+    // The least size of the puzzle's picture file: every region the puzzle
+    // reads lies inside it. The shell refuses a smaller file.
+    virtual QSize sheetSize() const { return {}; }
 
     // Plays a move exactly as the player's own press of it would: the same
     // animation, sound, clock steps, status change and solved check. A target

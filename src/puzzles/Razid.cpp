@@ -83,6 +83,21 @@ void Razid::PutDisc(Bitmap &target, int x, int y, DiscCode code) const
                      kDisc * row);
 }
 
+QSize Razid::sheetSize() const
+{
+    // The board and panel, the discs in a row per colour and their mask, the
+    // small discs and theirs, the level pictures.
+    int width = std::max({kPanelX + kPanelWidth, kDiscsX + kDisc * kVariants, kDiscsX + kSmallDisc * kVariants});
+    int height = std::max({kBoardSize, kDisc * kColours, kMaskY + kDisc, kSmallDiscsY + kSmallDisc * kColours,
+                           kSmallMaskY + kSmallDisc});
+    for (int level = kMinLevel; level <= kMaxLevel; ++level) {
+        const QPoint at = levelPicture(level);
+        width = std::max(width, at.x() + kLevelPicWidth);
+        height = std::max(height, at.y() + kLevelPicHeight);
+    }
+    return {width, height};
+}
+
 void Razid::DrawDisc(int place)
 {
     Bitmap &work = shell_.WorkBitmap();

@@ -19,6 +19,7 @@ public:
     void PuzzleMouseDown(int x, int y, int button) override;
     void playMove(Move m) override;   // a playable ring of the level
     void PuzzleRestart() override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return rmode; }
     // Forced into 1..10; the board stays as it is until the next set-up.

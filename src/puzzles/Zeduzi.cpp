@@ -145,6 +145,16 @@ void Zeduzi::Roll(int ring, bool clockwise)
     }
 }
 
+QSize Zeduzi::sheetSize() const
+{
+    // The board, a row of platform tiles per level, the level pictures, the
+    // balls and their mask.
+    return {std::max({kBoardWidth, kCell * kSeats, kLevelPictureX + kLevelPictureW, ballX(kColours) + kBall,
+                      kMaskX + kBall}),
+            std::max({kBoardHeight, kTilesY + kCell * kMaxLevel, kLevelPictureH * kMaxLevel, kBallsY + kBall,
+                      kMaskY + kBall})};
+}
+
 void Zeduzi::DrawBall(int i)
 {
     if (i < 0 || i >= kSeats)

@@ -18,6 +18,7 @@ public:
     void PuzzleMouseDown(int x, int y, int button) override;
     void playMove(Move m) override;   // the ring, 0..2
     void PuzzleRestart() override;
+    QSize sheetSize() const override;
 
     std::int32_t level() const override { return hmode; }
     // Forced into 1..4; the board stays as it is until the next shuffle.

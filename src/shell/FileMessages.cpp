@@ -33,7 +33,7 @@ QString pictureFailureText(BmpFault fault, const QString &path)
     return pick(de, en).arg(QDir::toNativeSeparators(path));
 }
 
-QString saveFailureText(const SaveError &e)
+QString saveReasonText(const SaveError &e)
 {
     QString why;
     switch (e.kind) {
@@ -45,6 +45,10 @@ QString saveFailureText(const SaveError &e)
         else
             why = pick("Die Sperrdatei „%1“ ist belegt (von einem anderen Programm oder liegen geblieben).",
                        "The lock file \"%1\" is taken (by another program, or left behind).");
+        break;
+    case SaveError::LockHeld:
+        why = pick("Die Sperrdatei „%1“ hält ein laufendes Programm (%2); bitte schließe es und versuche es erneut.",
+                   "A running program holds the lock file \"%1\" (%2); please close it and try again.");
         break;
     case SaveError::NotAFolder:
         why = pick("„%1“ ist eine Datei, kein Ordner.", "\"%1\" is a file, not a folder.");
@@ -70,7 +74,12 @@ QString saveFailureText(const SaveError &e)
         why = pick("Fehler bei „%1“: %2", "Trouble with \"%1\": %2");
         break;
     }
-    why = why.contains(QLatin1String("%2")) ? why.arg(e.path, e.detail) : why.arg(e.path);
+    return why.contains(QLatin1String("%2")) ? why.arg(e.path, e.detail) : why.arg(e.path);
+}
+
+QString saveFailureText(const SaveError &e)
+{
+    const QString why = saveReasonText(e);
     return pick("Die Einstellungen konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\nDas Programm wird beendet.",
                 "The settings could not be saved.\n\nFile: %1\nReason: %2\n\nThe program will end.")
         .arg(e.file, why);

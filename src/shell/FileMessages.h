@@ -9,6 +9,8 @@
 namespace quirlo {
 
 QString pictureFailureText(BmpFault fault, const QString &path);
+// Why a save failed, in one sentence naming the file or folder.
+QString saveReasonText(const SaveError &error);
 // The whole message shown before the program ends.
 QString saveFailureText(const SaveError &error);
 

@@ -658,8 +658,10 @@ void TMainForm::showSolved()
 
 void TMainForm::showBestTimes(const QString &scoreKey, std::int32_t time)
 {
-    if (THighscoreDlg *d = dialog(HighscoreDlg, store_, [] { return german(); }))
+    if (THighscoreDlg *d = dialog(HighscoreDlg, store_, [] { return german(); })) {
+        d->saveReason = saveReasonText;
         d->ShowModal(scoreKey, time);
+    }
 }
 
 void TMainForm::openHelp(const QString &topic)

@@ -62,11 +62,20 @@ bool PlayCycle::loadSheet(int game, Bitmap &into, QString *error) const
 {
     const QString path = programDir_ + sheetFileName(game);
     BmpFault fault = BmpFault::None;
-    if (into.loadBmp(path, nullptr, &fault))
+    if (into.loadBmp(path, nullptr, &fault) && sheetFits(game, into))
         return true;
+    if (fault == BmpFault::None)
+        fault = BmpFault::Incomplete;   // too small for its puzzle: as good as cut short
     if (error)
         *error = pictureFailureText(fault, path);
     return false;
+}
+
+bool PlayCycle::sheetFits(int game, const Bitmap &sheet) const
+{
+    const Puzzle *p = puzzle(game);
+    const QSize need = p ? p->sheetSize() : QSize();
+    return sheet.width() >= need.width() && sheet.height() >= need.height();
 }
 
 void PlayCycle::offerSheet(const QString &path, Bitmap sheet)
@@ -78,7 +87,8 @@ void PlayCycle::offerSheet(const QString &path, Bitmap sheet)
 bool PlayCycle::start(int game, QString *error)
 {
     GameIndex = static_cast<std::uint8_t>(game);
-    const bool ahead = offered_.width() > 0 && offeredPath_ == programDir_ + sheetFileName(game);
+    const bool ahead = offered_.width() > 0 && offeredPath_ == programDir_ + sheetFileName(game) &&
+                       sheetFits(game, offered_);
     if (ahead)
         sheet_ = std::move(offered_);
     offered_ = Bitmap();   // taken or not, it is not kept

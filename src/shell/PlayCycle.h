@@ -53,7 +53,9 @@ public:
 
     static QString sheetFileName(int game);   // "b1.bmp" .. "b4.bmp"
     // Loads the picture file of a game; false with a reason when it can't.
+    // A sheet smaller than its puzzle reads is refused as a damaged one.
     bool loadSheet(int game, Bitmap &into, QString *error) const;
+    bool sheetFits(int game, const Bitmap &sheet) const;
 
     // Start-up: loads the sheet of the game and sizes WorkBitmap (false with
     // a reason on failure), then marks all games not set up and sets up this one.

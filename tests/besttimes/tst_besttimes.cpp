@@ -50,6 +50,7 @@ struct Fixture {
     }
     Rows storedRows(const QString &key) const
     {
+        store->refresh();   // another store may have written the file
         Rows rows;
         for (int i = 0; i < 5; ++i)
             rows << Chiffre(store->readText(kSub, key + QString::number(i), QString()), -kChiffreKey);
@@ -98,6 +99,9 @@ private slots:
     void textsPerLanguage();
     void keyboardInModalRun();
     void unwritableStore();
+    void twoCopiesKeepBothNames_data();
+    void twoCopiesKeepBothNames();
+    void clearAllLeavesOtherCopysEntry();
 };
 
 void TestBestTimes::initTestCase()
@@ -441,17 +445,114 @@ void TestBestTimes::unwritableStore()
     for (const bool german : {true, false}) {
         fx.german = german;
         THighscoreDlg &dlg = fx.open();
+        // The reason comes worded by the shell; here it is the store's own.
+        dlg.saveReason = [](const SaveError &e) { return QStringLiteral("why: ") + e.path; };
         fx.failures.clear();
         QVERIFY(dlg.prepare(QStringLiteral("glog01"), 33));
         dlg.nameBox()->setText(QStringLiteral("Nina"));
         dlg.okClick();
         QCOMPARE(fx.failures.size(), 1);
         QVERIFY(fx.failures[0].contains(german ? QStringLiteral("Bestenliste") : QStringLiteral("best times")));
+        QVERIFY2(fx.failures[0].contains(QStringLiteral("why: ") + fx.dir.filePath(QStringLiteral("blocker"))),
+                 qPrintable(fx.failures[0]));
         // Nothing else is lost: the name and the list stay for this run.
         QCOMPARE(dlg.playerName(), QStringLiteral("Nina"));
         QVERIFY(dlg.prepare(QStringLiteral("glog01"), 0));
         QCOMPARE(dlg.entries()[0], (BestTime{QStringLiteral("Nina"), 33}));
     }
+}
+
+// Two copies of the game on one settings file enter times in the same list.
+// "open" reads the list (the dialog appears), "ok" types the name and stores.
+void TestBestTimes::twoCopiesKeepBothNames_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<Rows>("stored");
+    QTest::addColumn<Rows>("afterwards");
+    const Rows three = {"10,Ann", "20,Ben", "30,Cid", "", ""};
+    QTest::newRow("A, then B") << QStringList{"A open", "A ok", "B open", "B ok"} << three
+                               << Rows{"10,Ann", "15,Bea", "20,Ben", "25,Abe", "30,Cid"};
+    QTest::newRow("B, then A") << QStringList{"B open", "B ok", "A open", "A ok"} << three
+                               << Rows{"10,Ann", "15,Bea", "20,Ben", "25,Abe", "30,Cid"};
+    QTest::newRow("both open, A first") << QStringList{"A open", "B open", "A ok", "B ok"} << three
+                                        << Rows{"10,Ann", "15,Bea", "20,Ben", "25,Abe", "30,Cid"};
+    QTest::newRow("both open, B first") << QStringList{"A open", "B open", "B ok", "A ok"} << three
+                                        << Rows{"10,Ann", "15,Bea", "20,Ben", "25,Abe", "30,Cid"};
+    // The list on disk decides: B's better time pushes A's out of a full list.
+    QTest::newRow("full list, B pushes A out") << QStringList{"A open", "B open", "B ok", "A ok"}
+                                               << Rows{"10,Ann", "20,Ben", "22,Cid", "24,Dee", "40,Eve"}
+                                               << Rows{"10,Ann", "15,Bea", "20,Ben", "22,Cid", "24,Dee"};
+    QTest::newRow("equal times, later below") << QStringList{"A open", "B open", "B ok", "A ok"}
+                                              << Rows{"25,Ann", "", "", "", ""}
+                                              << Rows{"15,Bea", "25,Ann", "25,Abe", "0,Mr. Brain", "0,Mr. Brain"};
+}
+
+void TestBestTimes::twoCopiesKeepBothNames()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(Rows, stored);
+    QFETCH(Rows, afterwards);
+    Fixture a;
+    a.storeRows(QStringLiteral("glog01"), stored);
+    const QString file = a.dir.filePath(QStringLiteral("q.ini"));
+    // Both copies read the file at their start.
+    SettingsStore storeB(file);
+    THighscoreDlg &dlgA = a.open();
+    THighscoreDlg dlgB(nullptr, storeB, [] { return false; });
+    QStringList failures;
+    dlgA.onSaveFailed = dlgB.onSaveFailed = [&](const QString &m) { failures << m; };
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) {   // the same again, on a list that starts over
+            Rows again = stored;
+            for (QString &row : again)
+                if (row.isEmpty())
+                    row = QStringLiteral("0,Mr. Brain");
+            a.storeRows(QStringLiteral("glog01"), again);
+        }
+        for (const QString &step : steps) {
+            THighscoreDlg &dlg = step.startsWith(u'A') ? dlgA : dlgB;
+            const bool isA = step.startsWith(u'A');
+            if (step.endsWith(QLatin1String("open"))) {
+                QVERIFY(dlg.prepare(QStringLiteral("glog01"), isA ? 25 : 15));
+            } else {
+                dlg.nameBox()->setText(isA ? QStringLiteral("Abe") : QStringLiteral("Bea"));
+                dlg.okClick();
+            }
+        }
+        QCOMPARE(a.storedRows(QStringLiteral("glog01")), Rows(afterwards));
+        SettingsStore fresh(file);
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(Chiffre(fresh.readText(kSub, QStringLiteral("glog01%1").arg(i), {}), -kChiffreKey),
+                     afterwards[i]);
+        // What each copy shows next is the list on disk.
+        QVERIFY(dlgB.prepare(QStringLiteral("glog01"), 0));
+        for (int i = 0; i < 5; ++i)
+            QCOMPARE(QString::number(dlgB.entries()[i].time) + u',' + dlgB.entries()[i].name, afterwards[i]);
+    }
+    QVERIFY(failures.isEmpty());
+    // The player name is the one typed last.
+    QCOMPARE(SettingsStore(file).readText(kSub, QStringLiteral("player"), {}),
+             steps.last().startsWith(u'A') ? QStringLiteral("Abe") : QStringLiteral("Bea"));
+}
+
+// Clear-all removes what the dialog showed; a time another copy entered
+// while it was open stays.
+void TestBestTimes::clearAllLeavesOtherCopysEntry()
+{
+    Fixture a;
+    a.storeRows(QStringLiteral("ham02"), {"10,Ann", "20,Ben", "", "", ""});
+    SettingsStore storeB(a.dir.filePath(QStringLiteral("q.ini")));
+    THighscoreDlg &dlgA = a.open();
+    THighscoreDlg dlgB(nullptr, storeB, [] { return false; });
+    QVERIFY(dlgA.prepare(QStringLiteral("ham02"), 0));
+    QVERIFY(dlgB.prepare(QStringLiteral("ham02"), 15));
+    dlgB.nameBox()->setText(QStringLiteral("Bea"));
+    dlgB.okClick();
+    dlgA.clearBox()->setChecked(true);
+    dlgA.okClick();
+    QCOMPARE(a.storedRows(QStringLiteral("ham02")),
+             (Rows{"15,Bea", "0,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain", "0,Mr. Brain"}));
+    QCOMPARE(dlgA.playerName(), QStringLiteral("Mr. Brain"));
 }
 
 QTEST_MAIN(TestBestTimes)

@@ -3,15 +3,52 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <random>
 #include <thread>
+#include <sys/fsuid.h>
+#include <unistd.h>
+#include <utime.h>
 
 using namespace quirlo;
 
 namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// A file the store wrote through QSettings before it had its own reader.
+QByteArray savedByQSettings()
+{
+    return readAll(QStringLiteral(QUIRLO_TEST_DATA "/saved-by-qsettings.conf"));
+}
+
+const QStringList kGameValues = {"common/mode", "common/gmode", "common/hmode", "common/dmode", "common/pmode",
+                                 "common/rmode", "common/sound", "common/music", "common/zoom", "common/tongue",
+                                 "common/MainForm", "highscore/player", "highscore/glog030", "highscore/glog031",
+                                 "highscore/glog032", "highscore/glog033", "highscore/glog034", "highscore/rond100",
+                                 "highscore/rond101", "highscore/rond102", "highscore/rond103", "highscore/rond104"};
+
+QString readVia(const SettingsStore &s, const QString &key)
+{
+    const int slash = key.indexOf(u'/');
+    return s.readText(key.left(slash), key.mid(slash + 1), QStringLiteral("<missing>"));
+}
 
 QByteArray garbage(int n)
 {
@@ -48,6 +85,19 @@ private slots:
     void otherCopysSaveSurvives();
     void userStoreLivesUnderV1();
     void storeMadeOnAnotherThreadSavesSoon();
+    void readsValuesAsQSettingsDid_data();
+    void readsValuesAsQSettingsDid();
+    void writesValuesAsQSettingsDid_data();
+    void writesValuesAsQSettingsDid();
+    void savedFileRoundTrips();
+    void damageStaysOnItsLine_data();
+    void damageStaysOnItsLine();
+    void firstChangeKeepsBackup();
+    void leftoversRemoved();
+    void failureGivesTrueReason_data();
+    void failureGivesTrueReason();
+    void refreshSeesOtherCopy();
+    void updateMergesUnderLock();
 
 private:
     QString ini() const { return dir_->filePath(QStringLiteral("store.ini")); }
@@ -223,8 +273,13 @@ void TstSettings::garbledFileRecovers()
         s.writeText(QStringLiteral("highscore"), QStringLiteral("player"), QStringLiteral("Anna"));
         QVERIFY(s.sync());
     }
-    QSettings raw(ini(), QSettings::IniFormat);
-    QCOMPARE(raw.status(), QSettings::NoError);
+    // What the store does not understand stays in the file, line for line.
+    QFile back(ini());
+    QVERIFY(back.open(QIODevice::ReadOnly));
+    const QByteArray saved = back.readAll();
+    for (const QByteArray &line : content.split('\n'))
+        if (!line.contains("tongue") && !line.contains("player"))
+            QVERIFY2(saved.contains(line), line.toHex().constData());
     SettingsStore s(ini());
     QCOMPARE(s.readInteger(QStringLiteral("common"), QStringLiteral("tongue"), -1), 1);
     QCOMPARE(s.readText(QStringLiteral("highscore"), QStringLiteral("player"), QString()), QStringLiteral("Anna"));
@@ -391,6 +446,371 @@ void TstSettings::storeMadeOnAnotherThreadSavesSoon()
     store->writeText(QStringLiteral("highscore"), QStringLiteral("glog01"), QStringLiteral("Anna"));
     QTRY_COMPARE(SettingsStore(ini()).readText(QStringLiteral("highscore"), QStringLiteral("glog01"), {}),
                  QStringLiteral("Anna"));
+}
+
+// The value part of a line, read by this store and by QSettings as the
+// store read before: the same text, or no text for both.
+void TstSettings::readsValuesAsQSettingsDid_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::newRow("plain") << QByteArray("7");
+    QTest::newRow("quoted") << QByteArray("\"200,0,1,10,20,30,40\"");
+    QTest::newRow("unquoted commas") << QByteArray("200, 0 ,1,10");
+    QTest::newRow("named escapes") << QByteArray("\"a\\tb\\nc\\\\d\\\"e\\a\\?\\'\"");
+    QTest::newRow("hex escape") << QByteArray("\\x41\\x00e4z\\x1g");
+    QTest::newRow("octal escape") << QByteArray("\\101\\0x");
+    QTest::newRow("bare x escape") << QByteArray("a\\xg");
+    QTest::newRow("unknown escape dropped") << QByteArray("a\\qb");
+    QTest::newRow("blanks around") << QByteArray("   padded  ");
+    QTest::newRow("quoted blanks") << QByteArray("\"  padded  \"");
+    QTest::newRow("escaped blank at end") << QByteArray("a \\t ");
+    QTest::newRow("comment") << QByteArray("12 ; the level");
+    QTest::newRow("quoted semicolon") << QByteArray("\"a;b\"");
+    QTest::newRow("quote in the middle") << QByteArray("ab\"c d\"ef");
+    QTest::newRow("empty") << QByteArray("");
+    QTest::newRow("empty quotes") << QByteArray("\"\"");
+    QTest::newRow("utf-8") << QByteArray("M\xc3\xbc\xc3\x9f\xf0\x9f\x98\x80");
+    QTest::newRow("doubled at") << QByteArray("@@home");
+    QTest::newRow("lone at") << QByteArray("@home");
+    QTest::newRow("byte array") << QByteArray("@ByteArray(Anna)");
+    QTest::newRow("string") << QByteArray("@String(Ben)");
+    QTest::newRow("invalid") << QByteArray("@Invalid()");
+    QTest::newRow("rectangle") << QByteArray("@Rect(1 2 3 4)");
+    QTest::newRow("list with at") << QByteArray("@@a,b");
+    QTest::newRow("list with object") << QByteArray("@Invalid(),b");
+    QTest::newRow("equals inside") << QByteArray("a=b");
+    QTest::newRow("trailing backslash") << QByteArray("ab\\");
+}
+
+void TstSettings::readsValuesAsQSettingsDid()
+{
+    QFETCH(QByteArray, raw);
+    writeAll(ini(), "[V1]\ncommon\\value=" + raw + "\n");
+    QSettings q(ini(), QSettings::IniFormat);
+    const QVariant v = q.value(QStringLiteral("V1/common/value"));
+    QString expected = QStringLiteral("<default>");
+    if (v.typeId() == QMetaType::QStringList)
+        expected = v.toStringList().join(u',');
+    else if (v.isValid() && v.canConvert<QString>())
+        expected = v.toString();
+    SettingsStore s(ini());
+    QCOMPARE(s.readText(QStringLiteral("common"), QStringLiteral("value"), QStringLiteral("<default>")), expected);
+}
+
+// A value the store writes is spelt as QSettings spelt it.
+void TstSettings::writesValuesAsQSettingsDid_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("digits") << "12";
+    QTest::newRow("record") << "200,0,1,10,20,30,40";
+    QTest::newRow("specials") << "a;b\"c=d\\e #f [g] %h";
+    QTest::newRow("controls") << QStringLiteral("t\tn\nr\rz\x01" "1a\x7f");
+    QTest::newRow("nul then digit") << QString(QChar(0)) + QStringLiteral("7b");
+    QTest::newRow("blanks") << " both ";
+    QTest::newRow("umlauts and more") << "Jörg ß € 😀";
+    QTest::newRow("at") << "@Variant(x)";
+    QTest::newRow("empty") << "";
+}
+
+void TstSettings::writesValuesAsQSettingsDid()
+{
+    QFETCH(QString, text);
+    {
+        QSettings q(ini(), QSettings::IniFormat);
+        q.setValue(QStringLiteral("V1/common/value"), text);
+    }
+    const QByteArray byQt = readAll(ini());
+    QFile::remove(ini());
+    {
+        SettingsStore s(ini());
+        s.writeText(QStringLiteral("common"), QStringLiteral("value"), text);
+        QVERIFY(s.sync());
+    }
+    QCOMPARE(readAll(ini()), byQt);
+    QCOMPARE(SettingsStore(ini()).readText(QStringLiteral("common"), QStringLiteral("value"), {}), text);
+}
+
+// A file the store saved through QSettings reads the same and, with nothing
+// changed, or everything written again as the game writes it, stays the
+// same to the byte.
+void TstSettings::savedFileRoundTrips()
+{
+    const QByteArray original = savedByQSettings();
+    QVERIFY(original.contains("[V1]"));
+    writeAll(ini(), original);
+    QSettings q(ini(), QSettings::IniFormat);
+    SettingsStore s(ini());
+    for (const QString &key : kGameValues) {
+        const QVariant v = q.value(QStringLiteral("V1/") + key);
+        const QString expected = v.typeId() == QMetaType::QStringList ? v.toStringList().join(u',') : v.toString();
+        QCOMPARE(readVia(s, key), expected);
+    }
+    QVERIFY(s.sync());
+    QCOMPARE(readAll(ini()), original);
+    for (int round = 0; round < 3; ++round) {
+        for (const QString &key : kGameValues) {
+            const int slash = key.indexOf(u'/');
+            s.writeText(key.left(slash), key.mid(slash + 1), readVia(s, key));
+        }
+        QVERIFY(s.sync());
+        QCOMPARE(readAll(ini()), original);
+    }
+    QVERIFY2(!QFile::exists(ini() + QStringLiteral(".bak")), "nothing changed, nothing to back up");
+}
+
+// One damaged line in a saved file: every value around it reads as before,
+// and a save changes the changed value's line and nothing else.
+void TstSettings::damageStaysOnItsLine_data()
+{
+    QTest::addColumn<QByteArray>("damage");
+    QTest::addColumn<QByteArray>("after");   // the line it goes after
+    QTest::newRow("stray quote") << QByteArray("common\\note=say \"hi") << QByteArray("common\\MainForm=");
+    QTest::newRow("stray quote in a foreign group") << QByteArray("x=\"open") << QByteArray("keep=me");
+    QTest::newRow("unterminated group") << QByteArray("[unterminated") << QByteArray("common\\gmode=");
+    QTest::newRow("unterminated group first") << QByteArray("[V1") << QByteArray("");
+    QTest::newRow("garbage before valid lines") << garbage(600).replace('\n', ' ').replace('\r', ' ')
+                                                << QByteArray("[V1]");
+    QTest::newRow("garbage with line breaks") << garbage(900) << QByteArray("list=a, b");
+    QTest::newRow("variant") << QByteArray("common\\rmode2=@Variant(\\0\\0\\0\\x45\\0\\0\\0\\0)")
+                             << QByteArray("common\\pmode=");
+    QTest::newRow("variant in a foreign group") << QByteArray("rmode=@Variant(\\0\\0\\0\\x45\\0\\0\\0\\0)")
+                                                << QByteArray("keep=me");
+    QTest::newRow("invalid utf-8") << QByteArray("common\\n\xff\xfeme=\xc3\x28 \xa0\xa1") << QByteArray("common\\hmode=");
+    QTest::newRow("no equals sign") << QByteArray("just some words") << QByteArray("highscore\\glog031=");
+    QTest::newRow("continued line") << QByteArray("common\\long=a\\") << QByteArray("common\\dmode=");
+}
+
+void TstSettings::damageStaysOnItsLine()
+{
+    QFETCH(QByteArray, damage);
+    QFETCH(QByteArray, after);
+    const QByteArray clean = savedByQSettings();
+    qsizetype at = 0;
+    if (!after.isEmpty()) {
+        at = clean.indexOf("\n" + after);
+        QVERIFY(at >= 0 || clean.startsWith(after));
+        at = clean.indexOf('\n', at + 1) + 1;
+    }
+    const QByteArray damaged = clean.left(at) + damage + "\n" + clean.mid(at);
+    writeAll(ini(), damaged);
+
+    SettingsStore cleanStore(ini() + QStringLiteral(".clean"));
+    writeAll(ini() + QStringLiteral(".clean"), clean);
+    const SettingsStore reference(ini() + QStringLiteral(".clean"));
+    {
+        SettingsStore s(ini());
+        for (const QString &key : kGameValues)
+            QCOMPARE(readVia(s, key), readVia(reference, key));
+        s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 9);
+        QVERIFY(s.sync());
+    }
+    QByteArray expected = damaged;
+    expected.replace("common\\gmode=4\n", "common\\gmode=9\n");
+    QCOMPARE(readAll(ini()), expected);
+    SettingsStore again(ini());
+    QCOMPARE(again.readInteger(QStringLiteral("common"), QStringLiteral("gmode"), 1), 9);
+    QCOMPARE(readVia(again, QStringLiteral("highscore/rond103")), readVia(reference, QStringLiteral("highscore/rond103")));
+}
+
+void TstSettings::firstChangeKeepsBackup()
+{
+    const QByteArray original = savedByQSettings();
+    writeAll(ini(), original);
+    const QString bak = ini() + QStringLiteral(".bak");
+    writeAll(bak, "an older backup");
+    {
+        SettingsStore s(ini());
+        s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 4);   // as it was
+        QVERIFY(s.sync());
+        QCOMPARE(readAll(bak), QByteArray("an older backup"));
+        for (int level = 5; level <= 7; ++level) {
+            s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), level);
+            QVERIFY(s.sync());
+            QCOMPARE(readAll(bak), original);   // one generation: the file before this run
+        }
+    }
+    const QByteArray second = readAll(ini());
+    SettingsStore next(ini());
+    next.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 2);
+    QVERIFY(next.sync());
+    QCOMPARE(readAll(bak), second);
+}
+
+// A save that was killed half-way leaves "<file>.XXXXXX"; earlier versions
+// left temporary folders. Both go; anything else stays.
+void TstSettings::leftoversRemoved()
+{
+    writeAll(ini(), savedByQSettings());
+    const QStringList stale = {"store.ini.Ab12Cd", "store.ini.zzzzzz"};
+    const QStringList others = {"store.ini.bak", "store.ini.notes", "store.ini.Ab12Cd7", "other.ini.Ab12Cd"};
+    for (const QString &n : stale + others)
+        writeAll(dir_->filePath(n), "x");
+    {
+        SettingsStore s(ini());
+        s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 5);
+        QVERIFY(s.sync());
+    }
+    for (const QString &n : stale)
+        QVERIFY2(!QFile::exists(dir_->filePath(n)), qPrintable(n));
+    for (const QString &n : others)
+        QVERIFY2(QFile::exists(dir_->filePath(n)), qPrintable(n));
+
+    const QString tmp = dir_->filePath(QStringLiteral("tmp"));
+    const QStringList folders = {"Quirlo-a1B2c3", "Quirlo-d4E5f6", "Quirlo-keepme", "Quirlo-fresh1", "Other-a1B2c3"};
+    for (const QString &f : folders) {
+        QVERIFY(QDir().mkpath(tmp + u'/' + f));
+        writeAll(tmp + u'/' + f + QStringLiteral("/read.ini"), "x");
+    }
+    writeAll(tmp + QStringLiteral("/Quirlo-d4E5f6/write.ini"), "x");
+    writeAll(tmp + QStringLiteral("/Quirlo-keepme/photo.png"), "x");
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
+    for (const QString &f : folders)
+        if (f != u"Quirlo-fresh1") {
+            const struct utimbuf times{old.toSecsSinceEpoch(), old.toSecsSinceEpoch()};
+            QVERIFY(::utime(QFile::encodeName(tmp + u'/' + f).constData(), &times) == 0);
+        }
+    QCOMPARE(SettingsStore::removeOldTempFolders(tmp), 2);
+    QCOMPARE(QDir(tmp).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             (QStringList{"Other-a1B2c3", "Quirlo-fresh1", "Quirlo-keepme"}));
+}
+
+namespace {
+bool run(const QString &program, const QStringList &args)
+{
+    return QProcess::execute(program, args) == 0;
+}
+} // namespace
+
+// Each failure says what the system said: a full disk, a read-only disk,
+// no permission, a lock a running program holds. A full disk does not wait
+// for the lock.
+void TstSettings::failureGivesTrueReason_data()
+{
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("full disk") << "full" << int(SaveError::NoSpace);
+    QTest::newRow("full disk, lock file fits") << "full-but-lock" << int(SaveError::NoSpace);
+    QTest::newRow("read-only disk") << "readonly" << int(SaveError::ReadOnly);
+    QTest::newRow("no permission") << "noperm" << int(SaveError::NoPermission);
+    QTest::newRow("lock held by a running program") << "held" << int(SaveError::LockHeld);
+}
+
+void TstSettings::failureGivesTrueReason()
+{
+    QFETCH(QString, setup);
+    QFETCH(int, kind);
+    const QString mnt = dir_->filePath(QStringLiteral("mnt"));
+    QVERIFY(QDir().mkpath(mnt));
+    QString file = mnt + QStringLiteral("/Quirlo.conf");
+    QProcess holder;
+    bool mounted = false;
+    auto cleanup = qScopeGuard([&] {
+        if (mounted)
+            run(QStringLiteral("umount"), {QStringLiteral("-l"), mnt});
+        holder.kill();
+        holder.waitForFinished();
+    });
+    if (setup.startsWith(u"full") || setup == u"readonly") {
+        if (::geteuid() != 0 || !run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", mnt}))
+            QSKIP("this test mounts a small tmpfs, which needs root and the right to mount");
+        mounted = true;
+        writeAll(file, savedByQSettings());
+        if (setup == u"readonly") {
+            QVERIFY(run(QStringLiteral("mount"), {"-o", "remount,ro", mnt}));
+        } else {
+            // Fill it up; with room left for an empty file but not one block, the lock file is made but not written.
+            QFile fill(mnt + QStringLiteral("/fill"));
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) {
+            }
+            fill.close();
+            if (setup == u"full") {
+                // No inode either: even an empty file cannot be made.
+                for (int i = 0; i < 100000; ++i) {
+                    QFile f(mnt + QStringLiteral("/i%1").arg(i));
+                    if (!f.open(QIODevice::WriteOnly))
+                        break;
+                }
+            }
+        }
+    } else if (setup == u"noperm") {
+        file = dir_->filePath(QStringLiteral("locked/Quirlo.conf"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        writeAll(file, savedByQSettings());
+        QVERIFY(QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::ExeOwner));
+    } else {
+        writeAll(file, savedByQSettings());
+        holder.start(QStringLiteral("sleep"), {QStringLiteral("30")});
+        QVERIFY(holder.waitForStarted());
+        writeAll(file + QStringLiteral(".lock"),
+                 QByteArray::number(holder.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    const QByteArray before = readAll(file);
+    // Root writes anywhere; as somebody else, the folder's permissions count.
+    const bool asNobody = setup == u"noperm" && ::geteuid() == 0;
+    if (asNobody) {
+        QVERIFY(QFile::setPermissions(dir_->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                                        QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                                  QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+        ::setfsuid(65534);
+    }
+    auto asRoot = qScopeGuard([&] {
+        if (asNobody)
+            ::setfsuid(0);
+    });
+    QElapsedTimer t;
+    t.start();
+    SettingsStore s(file);
+    QCOMPARE(s.readInteger(QStringLiteral("common"), QStringLiteral("gmode"), 1), 4);
+    s.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 8);
+    QVERIFY(!s.sync());
+    QVERIFY2(s.lastError().kind == kind, qPrintable(s.errorString()));
+    if (setup != u"held")
+        QVERIFY2(t.elapsed() < SettingsStore::kLockWaitMs, qPrintable(QString::number(t.elapsed())));
+    else
+        QVERIFY2(s.errorString().contains(QString::number(holder.processId())), qPrintable(s.errorString()));
+    asRoot.dismiss();
+    if (asNobody)
+        ::setfsuid(0);
+    QCOMPARE(readAll(file), before);
+    if (setup == u"noperm")
+        QVERIFY(QFile::setPermissions(QFileInfo(file).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+void TstSettings::refreshSeesOtherCopy()
+{
+    SettingsStore first(ini());
+    SettingsStore second(ini());
+    second.writeText(QStringLiteral("highscore"), QStringLiteral("glog010"), QStringLiteral("Anna"));
+    QVERIFY(second.sync());
+    first.writeInteger(QStringLiteral("common"), QStringLiteral("gmode"), 3);   // not saved yet
+    QCOMPARE(first.readText(QStringLiteral("highscore"), QStringLiteral("glog010"), {}), QString());
+    first.refresh();
+    QCOMPARE(first.readText(QStringLiteral("highscore"), QStringLiteral("glog010"), {}), QStringLiteral("Anna"));
+    QCOMPARE(first.readInteger(QStringLiteral("common"), QStringLiteral("gmode"), 1), 3);
+}
+
+// A change made under the lock sees what another copy saved just before.
+void TstSettings::updateMergesUnderLock()
+{
+    SettingsStore first(ini());
+    SettingsStore second(ini());
+    const auto append = [](SettingsStore &s, const QString &who) {
+        return s.update([&] {
+            const QString now = s.readText(QStringLiteral("highscore"), QStringLiteral("names"), {});
+            s.writeText(QStringLiteral("highscore"), QStringLiteral("names"), now + who);
+        });
+    };
+    for (int round = 0; round < 10; ++round) {
+        QVERIFY(append(first, QStringLiteral("a")));
+        QVERIFY(append(second, QStringLiteral("b")));
+    }
+    QCOMPARE(SettingsStore(ini()).readText(QStringLiteral("highscore"), QStringLiteral("names"), {}),
+             QStringLiteral("ab").repeated(10));
 }
 
 QTEST_MAIN(TstSettings)

@@ -276,6 +276,40 @@ private slots:
         QFile::remove(folder);
     }
 
+    // Each reason the system gives has words of its own, in both languages.
+    void reasonWording_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("full, German") << int(SaveError::NoSpace) << 1 << "Der Datenträger mit „/cfg“ ist voll.";
+        QTest::newRow("full, English") << int(SaveError::NoSpace) << 0 << "The disk holding \"/cfg\" is full.";
+        QTest::newRow("read-only, German") << int(SaveError::ReadOnly) << 1
+                                           << "„/cfg“ liegt auf einem schreibgeschützten Datenträger.";
+        QTest::newRow("read-only, English") << int(SaveError::ReadOnly) << 0 << "\"/cfg\" is on a read-only disk.";
+        QTest::newRow("permission, German") << int(SaveError::NoPermission) << 1 << "Keine Berechtigung, „/cfg“ zu schreiben.";
+        QTest::newRow("permission, English") << int(SaveError::NoPermission) << 0 << "No permission to write \"/cfg\".";
+        QTest::newRow("lock held, German") << int(SaveError::LockHeld) << 1
+                                           << "Die Sperrdatei „/cfg“ hält ein laufendes Programm (process 42, quirlo)";
+        QTest::newRow("lock held, English") << int(SaveError::LockHeld) << 0
+                                            << "A running program holds the lock file \"/cfg\" (process 42, quirlo)";
+    }
+    void reasonWording()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, language);
+        QFETCH(QString, reason);
+        SaveError e;
+        e.kind = SaveError::Kind(kind);
+        e.file = QStringLiteral("/cfg/Quirlo.conf");
+        e.path = QStringLiteral("/cfg");
+        e.detail = QStringLiteral("process 42, quirlo");
+        tongue = language;
+        const QString text = saveFailureText(e);
+        tongue = -1;
+        QVERIFY2(text.contains(reason), qPrintable(text));
+    }
+
     void recordWrittenFromFrame()
     {
         const QString r = makePositionRecord(1, QRect(10, 20, 502, 390));
