@@ -1,17 +1,22 @@
-#include "platform/FluidMusicPlayer.h"
+#include "platform/audio/FluidMusicPlayer.h"
+
+#include "platform/audio/SoundOutput.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 #include <cstring>
+#include <fcntl.h>
 #include <fluidsynth.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace quirlo {
 
 namespace {
 
-// FluidSynth reports every missing device and soundfont on the terminal; the
-// game goes on silently instead. QUIRLO_AUDIO_DEBUG=1 shows them again.
+// FluidSynth reports every missing soundfont on the terminal; the game goes
+// on silently instead. QUIRLO_AUDIO_DEBUG=1 shows them again.
 void quietFluid()
 {
     static std::once_flag once;
@@ -28,15 +33,15 @@ fluid_settings_t *makeSettings()
     fluid_settings_t *s = new_fluid_settings();
     if (!s)
         return nullptr;
-    fluid_settings_setnum(s, "synth.sample-rate", 44100.0);
+    fluid_settings_setnum(s, "synth.sample-rate", double(audio::kRate));
     fluid_settings_setnum(s, "synth.gain", 1.0);
     fluid_settings_setint(s, "synth.polyphony", 96);
-    // Loads only the samples of the instruments a piece selects: a full
-    // General MIDI soundfont would otherwise cost well over 100 MB.
+    // Loads only the samples of the instruments a piece selects, and lets
+    // them go when no channel uses them: a whole General MIDI soundfont
+    // would otherwise cost well over 100 MB.
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
-    // Background music needs no low latency; larger periods wake the CPU less.
-    fluid_settings_setint(s, "audio.period-size", 1024);
-    fluid_settings_setint(s, "audio.periods", 8);
+    // The player advances with the rendered samples, so it keeps time with
+    // what is heard and stops when the output does.
     fluid_settings_setstr(s, "player.timing-source", "sample");
     return s;
 }
@@ -101,28 +106,6 @@ bool trackParses(const unsigned char *p, const unsigned char *end)
     return false;   // no end-of-track event
 }
 
-// An audio output for the synthesizer: PulseAudio (PipeWire serves it too),
-// else ALSA, or the driver $QUIRLO_AUDIO_DRIVER names. Null without a device.
-fluid_audio_driver_t *makeDriver(fluid_settings_t *settings, fluid_synth_t *synth)
-{
-    const QByteArray chosen = qgetenv("QUIRLO_AUDIO_DRIVER");
-    QList<QByteArray> drivers;
-    if (!chosen.isEmpty())
-        drivers << chosen;
-    else {
-        drivers << "pulseaudio";
-        // Without a sound card ALSA only fills the terminal with complaints.
-        if (QFileInfo::exists(QStringLiteral("/dev/snd")))
-            drivers << "alsa";
-    }
-    for (const QByteArray &name : drivers) {
-        fluid_settings_setstr(settings, "audio.driver", name.constData());
-        if (fluid_audio_driver_t *driver = new_fluid_audio_driver(settings, synth))
-            return driver;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 bool isPlayableMidi(const QByteArray &file)
@@ -169,166 +152,239 @@ QString findSoundfont()
     return {};
 }
 
-FluidMusicPlayer::FluidMusicPlayer(QString soundfont) : soundfont_(std::move(soundfont))
+QByteArray readPiece(const QString &file)
 {
-    ready_ = soundfont_.isEmpty();   // no soundfont: silent from the start
+    // Without O_NONBLOCK a FIFO named like a piece would hang the open.
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray data;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 && st.st_size <= kMaxPieceBytes) {
+        data.resize(qsizetype(st.st_size));
+        qsizetype got = 0;
+        while (got < data.size()) {
+            const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        data.truncate(got);
+    }
+    ::close(fd);
+    return data;
 }
 
-void FluidMusicPlayer::startSetUpLocked()
+FluidMusicPlayer::FluidMusicPlayer(QString soundfont, std::shared_ptr<audio::Output> output)
+    : soundfont_(std::move(soundfont)), output_(output ? std::move(output) : audio::SoundOutput::shared())
 {
-    // The first play sets up the synthesizer, on its own thread: a game
-    // without music never pays for it, and the window never waits for it.
-    if (!ready_ && !setUpThread_.joinable())
-        setUpThread_ = std::thread([this] { setUp(); });
+    ready_ = soundfont_.isEmpty();   // no soundfont: silent from the start
+    worker_ = std::thread([this] { work(); });
+    output_->attachMusic(this);
 }
 
 FluidMusicPlayer::~FluidMusicPlayer()
 {
-    if (setUpThread_.joinable())
-        setUpThread_.join();
-    std::lock_guard lock(mutex_);
-    dropDriverLocked();
-    dropPlayerLocked();
+    output_->detachMusic(this);   // waits until the output has let go
+    {
+        std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    work_.notify_all();
+    worker_.join();
+    dropPlayer();
     if (synth_)
         delete_fluid_synth(synth_);
     if (settings_)
         delete_fluid_settings(settings_);
 }
 
+void FluidMusicPlayer::work()
+{
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return quit_ || !toRead_.isEmpty() || (setUpWanted_ && !ready_); });
+        if (quit_)
+            return;
+        if (!toRead_.isEmpty()) {
+            const QString file = std::exchange(toRead_, QString());
+            const long opened = opened_;
+            lock.unlock();
+            QByteArray data = readPiece(file);
+            const bool playable = isPlayableMidi(data);
+            lock.lock();
+            if (opened != opened_)
+                continue;   // opened something else meanwhile
+            piece_ = playable ? std::make_shared<const QByteArray>(std::move(data)) : nullptr;
+            damaged_ = !playable;
+            ++pieceId_;
+        } else {
+            lock.unlock();
+            setUp();
+            lock.lock();
+        }
+        if (wanted_ && piece_ && usable_) {
+            lock.unlock();
+            output_->wakeMusic();
+            lock.lock();
+        }
+    }
+}
+
 void FluidMusicPlayer::setUp()
 {
+    // The first play sets up the synthesizer: a game without music never
+    // pays for it, and the window never waits for it.
     quietFluid();
     fluid_settings_t *settings = makeSettings();
     fluid_synth_t *synth = settings ? new_fluid_synth(settings) : nullptr;
-    // No audio output, no soundfont: a machine without sound spends neither
-    // the time nor the memory for the instruments.
-    fluid_audio_driver_t *probe = synth ? makeDriver(settings, synth) : nullptr;
-    const bool device = probe != nullptr;
-    if (probe)
-        delete_fluid_audio_driver(probe);
-    const bool loaded =
-        device && fluid_synth_sfload(synth, QFile::encodeName(soundfont_).constData(), 1) != FLUID_FAILED;
+    const bool loaded = synth && fluid_synth_sfload(synth, QFile::encodeName(soundfont_).constData(), 1) != FLUID_FAILED;
     std::lock_guard lock(mutex_);
     settings_ = settings;
     synth_ = synth;
-    deviceFailed_ = !device;
     usable_ = loaded;
     ready_ = true;
-    if (usable_ && wanted_)
-        startLocked();
 }
 
 bool FluidMusicPlayer::open(const QString &file)
 {
-    QFile f(file);
-    QByteArray data;
-    if (f.open(QIODevice::ReadOnly) && f.size() < 16 * 1024 * 1024)
-        data = f.readAll();
     std::lock_guard lock(mutex_);
-    dropDriverLocked();
-    dropPlayerLocked();
     wanted_ = false;
-    piece_ = isPlayableMidi(data) ? data : QByteArray();
-    return !piece_.isEmpty() && !(ready_ && !usable_);
+    ended_ = false;
+    ++starts_;
+    ++opened_;
+    piece_.reset();
+    damaged_ = false;
+    ++pieceId_;
+    toRead_ = file.isEmpty() ? QStringLiteral("/") : file;   // "/" is no piece: damaged
+    work_.notify_all();
+    return !(ready_ && !usable_);
 }
 
 void FluidMusicPlayer::play()
 {
-    std::lock_guard lock(mutex_);
-    if (piece_.isEmpty())
-        return;
-    wanted_ = true;
-    startSetUpLocked();
-    if (ready_ && usable_)
-        startLocked();
-}
-
-void FluidMusicPlayer::startLocked()
-{
-    if (deviceFailed_ || piece_.isEmpty())
-        return;
-    if (player_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING && driver_)
-        return;
-    // A piece that has ended starts again from its beginning: a fresh player.
-    if (player_ && fluid_player_get_status(player_) == FLUID_PLAYER_DONE) {
-        dropDriverLocked();
-        dropPlayerLocked();
-    }
-    if (!player_) {
-        fluid_synth_system_reset(synth_);
-        player_ = new_fluid_player(synth_);
-        if (!player_ || fluid_player_add_mem(player_, piece_.constData(), size_t(piece_.size())) != FLUID_OK) {
-            dropPlayerLocked();
-            piece_.clear();
+    bool wake = false;
+    {
+        std::lock_guard lock(mutex_);
+        if ((ready_ && !usable_) || damaged_ || opened_ == 0)
             return;
+        if (ended_ || !wanted_) {
+            // After its end a piece starts from its beginning; after a pause
+            // it goes on.
+            if (ended_)
+                ++starts_;
+            ended_ = false;
         }
-    }
-    fluid_player_play(player_);
-    if (!driver_) {
-        driver_ = makeDriver(settings_, synth_);
-        if (!driver_) {
-            deviceFailed_ = true;   // reported through isPlaying; never retried
-            fluid_player_stop(player_);
+        wanted_ = true;
+        if (!ready_ && !setUpWanted_) {
+            setUpWanted_ = true;
+            work_.notify_all();
         }
+        wake = ready_ && piece_;
     }
-}
-
-void FluidMusicPlayer::dropDriverLocked()
-{
-    if (driver_) {
-        delete_fluid_audio_driver(driver_);
-        driver_ = nullptr;
-    }
-}
-
-void FluidMusicPlayer::dropPlayerLocked()
-{
-    if (player_) {
-        fluid_player_stop(player_);
-        delete_fluid_player(player_);
-        player_ = nullptr;
-    }
-    if (synth_)
-        fluid_synth_all_sounds_off(synth_, -1);
+    if (wake)
+        output_->wakeMusic();
 }
 
 void FluidMusicPlayer::pause()
 {
     std::lock_guard lock(mutex_);
     wanted_ = false;
-    if (player_)
-        fluid_player_stop(player_);   // keeps its place
-    if (synth_)
-        fluid_synth_all_sounds_off(synth_, -1);
-    // No rendering while paused: the audio thread ends, the CPU rests.
-    dropDriverLocked();
 }
 
 void FluidMusicPlayer::stop()
 {
     std::lock_guard lock(mutex_);
     wanted_ = false;
-    dropDriverLocked();
-    dropPlayerLocked();
+    ended_ = false;
+    ++starts_;
 }
 
 void FluidMusicPlayer::close()
 {
     std::lock_guard lock(mutex_);
     wanted_ = false;
-    dropDriverLocked();
-    dropPlayerLocked();
-    piece_.clear();
+    ended_ = false;
+    ++starts_;
+    ++opened_;
+    toRead_.clear();
+    piece_.reset();
+    damaged_ = true;   // nothing to play until the next open
+    ++pieceId_;
 }
 
 bool FluidMusicPlayer::isPlaying() const
 {
     std::lock_guard lock(mutex_);
-    if (!wanted_)
+    if (!wanted_ || damaged_ || (ready_ && !usable_))
         return false;
-    if (!ready_)
-        return true;   // starts as soon as the synthesizer is set up
-    return player_ && driver_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+    return !ended_;   // until set up and read, it counts as starting
+}
+
+void FluidMusicPlayer::dropPlayer()
+{
+    if (player_) {
+        fluid_player_stop(player_);
+        delete_fluid_player(player_);
+        player_ = nullptr;
+    }
+}
+
+bool FluidMusicPlayer::render(float *stereo, int frames)
+{
+    std::shared_ptr<const QByteArray> piece;
+    long pieceId, starts;
+    bool wanted;
+    fluid_synth_t *synth;
+    {
+        std::lock_guard lock(mutex_);
+        synth = usable_ ? synth_ : nullptr;
+        piece = piece_;
+        pieceId = pieceId_;
+        starts = starts_;
+        wanted = wanted_;
+    }
+    if (!synth)
+        return false;
+    if (pieceId != playerPiece_ || starts != playerStart_) {
+        // Another piece, or this one from its beginning: a fresh player.
+        dropPlayer();
+        fluid_synth_all_sounds_off(synth, -1);
+        playerPiece_ = pieceId;
+        playerStart_ = starts;
+        playerEnded_ = false;
+        if (piece) {
+            player_ = new_fluid_player(synth);
+            if (player_ && fluid_player_add_mem(player_, piece->constData(), size_t(piece->size())) != FLUID_OK)
+                dropPlayer();
+        }
+    }
+    if (!player_)
+        return false;
+    if (!wanted) {
+        if (fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING) {
+            fluid_player_stop(player_);   // keeps its place
+            fluid_synth_all_sounds_off(synth, -1);
+        }
+        return false;
+    }
+    if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING && !playerEnded_)
+        fluid_player_play(player_);
+    scratch_.resize(std::size_t(frames) * 2);
+    fluid_synth_write_float(synth, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
+    for (std::size_t i = 0; i < scratch_.size(); ++i)
+        stereo[i] += scratch_[i];
+    // Over once the last event has played, though its notes still fade:
+    // the next clock tick then starts the piece again without a gap.
+    const int total = fluid_player_get_total_ticks(player_);
+    if (!playerEnded_ && ((total > 0 && fluid_player_get_current_tick(player_) >= total) ||
+                          fluid_player_get_status(player_) == FLUID_PLAYER_DONE)) {
+        playerEnded_ = true;
+        std::lock_guard lock(mutex_);
+        if (starts_ == playerStart_)
+            ended_ = true;
+    }
+    return fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING || fluid_synth_get_active_voice_count(synth) > 0;
 }
 
 QVector<qint16> FluidMusicPlayer::render(const QByteArray &midi, const QString &soundfont, double seconds)
