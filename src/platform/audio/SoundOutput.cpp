@@ -16,7 +16,7 @@ namespace {
 // Short enough that an effect follows its click at once; the server keeps
 // about this much queued.
 constexpr pa_usec_t kLatencyUs = 30000;
-// Quiet this long, the stream is closed: an idle game gets no wake-ups.
+// Quiet this long, the stream is corked: an idle game gets no wake-ups.
 constexpr long kIdleFrames = kRate / 2;
 // Music waiting for a server looks again after 250 ms, then less often.
 constexpr int kFirstRetryMs = 250;
@@ -52,6 +52,13 @@ void onWake(pa_mainloop_api *, pa_io_event *, int fd, pa_io_event_flags_t, void 
 {
     std::uint64_t n;
     [[maybe_unused]] const ssize_t got = ::read(fd, &n, sizeof n);
+}
+
+// An operation whose end nobody waits for.
+void done(pa_operation *o)
+{
+    if (o)
+        pa_operation_unref(o);
 }
 
 } // namespace
@@ -218,6 +225,14 @@ void SoundOutput::sound()
     }
     if (!stream_ && pa_context_get_state(context_) == PA_CONTEXT_READY)
         openStream();
+    else if (stream_ && corked_ && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+        // What the buffer still holds is silence: dropped, so the sound
+        // starts at once.
+        corked_ = false;
+        done(pa_stream_flush(stream_, nullptr, nullptr));
+        done(pa_stream_cork(stream_, 0, nullptr, nullptr));
+        write(pa_stream_writable_size(stream_));
+    }
 }
 
 void SoundOutput::connectContext()
@@ -298,6 +313,8 @@ void SoundOutput::onWrite(pa_stream *, std::size_t bytes, void *self)
 
 void SoundOutput::write(std::size_t bytes)
 {
+    if (corked_ || bytes == std::size_t(-1))
+        return;
     constexpr std::size_t kFrame = 2 * sizeof(float);
     while (bytes >= kFrame && !streamBroken_) {
         void *data = nullptr;
@@ -314,9 +331,9 @@ void SoundOutput::write(std::size_t bytes)
         pa_stream_write(stream_, data, n, nullptr, 0, PA_SEEK_RELATIVE);
         bytes -= n;
     }
-    // Long enough quiet that the last effect has left the buffer: close.
+    // Long enough quiet that the last effect has left the buffer: rest.
     if (!mixer_.busy() && mixer_.silentFrames() >= kIdleFrames)
-        streamBroken_ = true;
+        rest_ = true;
 }
 
 void SoundOutput::tidy()
@@ -331,11 +348,17 @@ void SoundOutput::tidy()
     }
     if (streamBroken_)
         closeStream();
+    if (rest_ && stream_ && !corked_ && !mixer_.busy()) {
+        corked_ = true;
+        done(pa_stream_cork(stream_, 1, nullptr, nullptr));
+    }
+    rest_ = false;
 }
 
 void SoundOutput::closeStream()
 {
     streamBroken_ = false;
+    corked_ = false;
     if (!stream_)
         return;
     pa_stream_set_state_callback(stream_, nullptr, nullptr);

@@ -2,8 +2,8 @@
 // The game's one playback stream on the desktop's sound server (PulseAudio,
 // or PipeWire speaking its protocol), fed by a Mixer on a thread of its own.
 // Only that thread touches the server: the other threads leave requests and
-// return at once. The stream is opened when something sounds and closed once
-// all is quiet, so an idle game costs no wake-ups; a server that goes away is
+// return at once. The stream is opened when something first sounds and corked
+// once all is quiet, so an idle game costs no wake-ups; a server that goes away is
 // looked for again at the next sound. Without a server everything is silent.
 #include "platform/audio/Mixer.h"
 
@@ -82,6 +82,8 @@ private:
     pa_stream *stream_ = nullptr;
     bool contextBroken_ = false;
     bool streamBroken_ = false;
+    bool corked_ = false;
+    bool rest_ = false;   // quiet long enough: cork after the dispatch
     Mixer mixer_;
     std::chrono::steady_clock::time_point lastTry_{};
     int retryMs_ = 0;   // music waiting for a server: next look after this long
