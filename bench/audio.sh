@@ -33,9 +33,9 @@ start_xvfb
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 
-# start_game MUSIC: a returning player with sound on; sets mx, my.
+# start_game MUSIC(0/1): a returning player with sound on; sets mx, my.
 start_game() {
-  printf '[V1]\ncommon\\tongue=0\ncommon\\sound=true\ncommon\\music=%s\n' "$1" >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+  printf '[V1]\ncommon\\tongue=0\ncommon\\sound=1\ncommon\\music=%s\n' "$1" >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
   "$prog" >"$work/app.log" 2>&1 &
   app_pid=$!
   sleep 5   # the splash goes after 3 s
@@ -47,11 +47,13 @@ start_game() {
 }
 stop_game() { kill "$app_pid"; wait "$app_pid" 2>/dev/null || true; app_pid=""; }
 kib() { awk -v k="$1" '$1 == k":" {print $2}' "/proc/$app_pid/status"; }
-# Context switches of every thread but the main one: the sound's wake-ups.
+# Context switches of the sound's threads: all but the main thread, its
+# helpers (named quirlo too) and Qt's X and D-Bus threads, which wake with
+# the running game clock's redraws.
 sound_wakeups() {
   local sum=0 t
   for t in /proc/"$app_pid"/task/*; do
-    [ "${t##*/}" = "$app_pid" ] && continue
+    case "$(cat "$t/comm" 2>/dev/null)" in quirlo|QXcbEventQueue|QDBusConnection) continue ;; esac
     sum=$((sum + $(awk '/ctxt_switches/ {s += $2} END {print s + 0}' "$t/status" 2>/dev/null || echo 0)))
   done
   echo $sum
@@ -60,14 +62,24 @@ ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$app_pid/stat"; }
 
 # Run 1, music off.
-start_game false
+start_game 0
 python3 - "$mx" "$my" >"$work/delays" <<'PY'
-# Records the monitor through parec's pipe, stamping when each piece of it
-# arrives, and clicks a dial with xdotool 20 times, 0.7 s apart: the delay
-# is from xdotool's return (the X server has the click) to the arrival of
-# the end of the first 5 ms whose peak is loud.
-import array, statistics, subprocess, sys, threading, time
+# Records the monitor through parec's pipe and clicks a dial through XTest 20
+# times, 0.7 s apart: the delay is from the X server's answer to the click
+# (XSync) to the first 5 ms whose peak is loud. The monitor delivers in
+# blocks of varying size, so a sample's time is taken from the steadiest
+# delivery: the stamp that arrived least late for its position.
+import array, ctypes, statistics, subprocess, sys, threading, time
 mx, my = int(sys.argv[1]), int(sys.argv[2])
+x11, xtst = ctypes.CDLL('libX11.so.6'), ctypes.CDLL('libXtst.so.6')
+x11.XOpenDisplay.restype = ctypes.c_void_p
+display = ctypes.c_void_p(x11.XOpenDisplay(None))
+xtst.XTestFakeMotionEvent(display, -1, mx + 79, my + 33 + 79, 0)
+x11.XSync(display, 0)
+def click():
+    xtst.XTestFakeButtonEvent(display, 1, 1, 0)
+    xtst.XTestFakeButtonEvent(display, 1, 0, 0)
+    x11.XSync(display, 0)
 rate = 22050
 rec = subprocess.Popen(['parec', '-d', 'bench.monitor', '--format=s16le', f'--rate={rate}', '--channels=1',
                         '--raw', '--latency-msec=5'], stdout=subprocess.PIPE, bufsize=0)
@@ -83,23 +95,22 @@ threading.Thread(target=read, daemon=True).start()
 time.sleep(2)
 clicks = []
 for _ in range(20):
-    subprocess.run(['xdotool', 'mousemove', str(mx + 79), str(my + 33 + 79), 'click', '1'], check=True)
-    clicks.append((time.monotonic(), len(data)))
+    click()
+    clicks.append(time.monotonic())
     time.sleep(0.7)
 rec.terminate()
 a = array.array('h'); a.frombytes(bytes(data[:len(data) // 2 * 2]))
+# The time of sample 0; parec's first second may come in a burst.
+zero = min(t - n / 2 / rate for t, n in stamps if t > stamps[0][0] + 1)
 block = rate * 5 // 1000
 delays = []
-for t, pos in clicks:
-    start = max(0, pos // 2 - rate // 10)   # the pipe may lag the clock a little
-    # Within 0.6 s, before the next click: a missing effect counts as not heard.
-    for i in range(start, min(len(a) - block, pos // 2 + rate * 6 // 10), block // 2):
-        if i * 2 < pos - rate // 5:
-            continue
-        if max(abs(v) for v in a[i:i + block]) > 3000:
-            end = (i + block) * 2
-            arrival = next(s for s, n in stamps if n >= end)
-            delays.append(max(0.0, arrival - t) * 1000)
+for t in clicks:
+    first = max(0, int((t - zero) * rate))
+    # Within 0.6 s, before the next click: else not heard. The search starts
+    # 20 ms early, as far as the time of a sample may be off.
+    for i in range(max(0, first - rate // 50), min(len(a) - block, first + rate * 6 // 10), rate // 1000):
+        if max(abs(v) for v in a[i:i + block]) > 2000:   # the music is off
+            delays.append(((i + block) / rate + zero - t) * 1000)
             break
 print(f"{statistics.median(delays):.0f} {len(delays)} {min(delays):.0f} {max(delays):.0f}" if delays else "- 0 - -")
 PY
@@ -114,7 +125,7 @@ echo "resident memory, music off: $off_rss kB"
 stop_game
 
 # Run 2, music on.
-start_game true
+start_game 1
 a=$(cpu); sleep 10; b=$(cpu)
 echo "CPU while the music plays: $(( (b - a) * 1000 / ticks / 100 )).$(( (b - a) * 1000 / ticks % 100 / 10 )) % of a core ($(pactl list short sink-inputs | wc -l) stream)"
 # Every third of the time the next piece: off and on again.
