@@ -15,10 +15,8 @@ void EffectPlayer::load(const QList<QByteArray> &waveFiles)
     effects_.clear();
     for (const QByteArray &file : waveFiles) {
         const QByteArray pcm = waveToPcm16(parseWave(file), audio::kRate);
-        auto samples = std::make_shared<std::vector<float>>(std::size_t(pcm.size() / 2));
-        const auto *p = reinterpret_cast<const qint16 *>(pcm.constData());
-        for (std::size_t i = 0; i < samples->size(); ++i)
-            (*samples)[i] = float(p[i]) / 32768.0f;
+        const auto *p = reinterpret_cast<const std::int16_t *>(pcm.constData());
+        auto samples = std::make_shared<std::vector<std::int16_t>>(p, p + pcm.size() / 2);
         effects_.push_back(samples->empty() ? nullptr : std::move(samples));
     }
     output_->prepare();

@@ -19,10 +19,11 @@ bool Mixer::render(float *stereo, int frames)
     bool sounded = musicAwake_;
     if (effect_) {
         const std::size_t n = std::min(std::size_t(frames), effect_->size() - pos_);
-        const float *s = effect_->data() + pos_;
+        const std::int16_t *s = effect_->data() + pos_;
         for (std::size_t i = 0; i < n; ++i) {
-            stereo[2 * i] += s[i];
-            stereo[2 * i + 1] += s[i];
+            const float v = float(s[i]) * (1.0f / 32768.0f);
+            stereo[2 * i] += v;
+            stereo[2 * i + 1] += v;
         }
         pos_ += n;
         if (pos_ >= effect_->size())

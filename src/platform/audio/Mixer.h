@@ -1,6 +1,7 @@
 #pragma once
 // What the one output stream plays: the current effect over the music. Runs
 // only on the thread that feeds the stream; nothing here locks or waits.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,7 @@ public:
     virtual bool render(float *stereo, int frames) = 0;
 };
 
-using Samples = std::shared_ptr<const std::vector<float>>;   // mono, kRate
+using Samples = std::shared_ptr<const std::vector<std::int16_t>>;   // mono, kRate
 
 class Mixer {
 public:

@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
@@ -205,6 +206,12 @@ void SoundOutput::run()
     }
     closeStream();
     closeContext();
+    // Nobody waits for a thread that has ended.
+    {
+        std::lock_guard lock(mutex_);
+        served_ = std::numeric_limits<long>::max();
+    }
+    changed_.notify_all();
 }
 
 void SoundOutput::sound()
