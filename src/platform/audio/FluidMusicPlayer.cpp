@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <fcntl.h>
 #include <fluidsynth.h>
 #include <sys/stat.h>
@@ -43,6 +45,8 @@ fluid_settings_t *makeSettings()
     // The player advances with the rendered samples, so it keeps time with
     // what is heard and stops when the output does.
     fluid_settings_setstr(s, "player.timing-source", "sample");
+    // The channels are prepared for each piece instead (prepareChannels).
+    fluid_settings_setint(s, "player.reset-synth", 0);
     return s;
 }
 
@@ -61,13 +65,18 @@ bool readVarLen(const unsigned char *&p, const unsigned char *end, std::uint32_t
     return false;
 }
 
-bool trackParses(const unsigned char *p, const unsigned char *end)
+// Walks a track's events to its end; `channelEvent(tick, status, data)` sees
+// every channel message.
+template<typename F>
+bool trackParses(const unsigned char *p, const unsigned char *end, F channelEvent)
 {
     unsigned char status = 0;
+    std::uint64_t tick = 0;
     while (p < end) {
         std::uint32_t delta, len;
         if (!readVarLen(p, end, delta) || p >= end)
             return false;
+        tick += delta;
         unsigned char b = *p;
         if (b == 0xff) {   // meta event
             if (end - p < 2)
@@ -101,6 +110,7 @@ bool trackParses(const unsigned char *p, const unsigned char *end)
         for (int i = 0; i < bytes; ++i)
             if (p[i] & 0x80)
                 return false;
+        channelEvent(tick, status, p);
         p += bytes;
     }
     return false;   // no end-of-track event
@@ -108,7 +118,15 @@ bool trackParses(const unsigned char *p, const unsigned char *end)
 
 } // namespace
 
-bool isPlayableMidi(const QByteArray &file)
+namespace {
+// Each channel's first note and first program change, in ticks.
+struct ChannelUse {
+    std::uint64_t firstNote[16];
+    std::uint64_t firstProgram[16];
+};
+constexpr std::uint64_t kNever = ~std::uint64_t(0);
+
+bool parseMidi(const QByteArray &file, ChannelUse *use)
 {
     const auto *d = reinterpret_cast<const unsigned char *>(file.constData());
     const qsizetype n = file.size();
@@ -129,13 +147,55 @@ bool isPlayableMidi(const QByteArray &file)
         if (len > std::uint32_t(n - pos - 8))
             return false;
         if (std::memcmp(d + pos, "MTrk", 4) == 0) {
-            if (!trackParses(d + pos + 8, d + pos + 8 + len))
+            const auto seen = [use](std::uint64_t tick, unsigned char status, const unsigned char *data) {
+                if (!use)
+                    return;
+                const int channel = status & 0x0f;
+                if ((status & 0xf0) == 0x90 && data[1] > 0)
+                    use->firstNote[channel] = std::min(use->firstNote[channel], tick);
+                else if ((status & 0xf0) == 0xc0)
+                    use->firstProgram[channel] = std::min(use->firstProgram[channel], tick);
+            };
+            if (!trackParses(d + pos + 8, d + pos + 8 + len, seen))
                 return false;
             ++found;
         }
         pos += 8 + len;
     }
     return true;
+}
+
+// Only the instruments a piece plays are selected, so that only their
+// samples are loaded: a channel that never sounds gets none (the default
+// piano and drum kit alone cost some 15 MB), a channel that chooses its
+// instrument before its first note gets it then. The rest of the state is
+// what a reset gives.
+void prepareChannels(fluid_synth_t *synth, const ChannelUse &use)
+{
+    fluid_synth_all_sounds_off(synth, -1);
+    for (int c = 0; c < 16; ++c) {
+        fluid_synth_cc(synth, c, 121, 0);   // reset all controllers
+        fluid_synth_bank_select(synth, c, 0);
+        if (use.firstNote[c] == kNever || use.firstProgram[c] <= use.firstNote[c])
+            fluid_synth_unset_program(synth, c);
+        else
+            fluid_synth_program_change(synth, c, 0);   // the drum channel takes its drum kit
+    }
+}
+
+ChannelUse channelUse(const QByteArray &midi)
+{
+    ChannelUse use;
+    std::fill(std::begin(use.firstNote), std::end(use.firstNote), kNever);
+    std::fill(std::begin(use.firstProgram), std::end(use.firstProgram), kNever);
+    parseMidi(midi, &use);
+    return use;
+}
+} // namespace
+
+bool isPlayableMidi(const QByteArray &file)
+{
+    return parseMidi(file, nullptr);
 }
 
 QString findSoundfont()
@@ -238,7 +298,7 @@ void FluidMusicPlayer::setUp()
     quietFluid();
     fluid_settings_t *settings = makeSettings();
     fluid_synth_t *synth = settings ? new_fluid_synth(settings) : nullptr;
-    const bool loaded = synth && fluid_synth_sfload(synth, QFile::encodeName(soundfont_).constData(), 1) != FLUID_FAILED;
+    const bool loaded = synth && fluid_synth_sfload(synth, QFile::encodeName(soundfont_).constData(), 0) != FLUID_FAILED;
     std::lock_guard lock(mutex_);
     settings_ = settings;
     synth_ = synth;
@@ -354,6 +414,7 @@ bool FluidMusicPlayer::render(float *stereo, int frames)
         playerStart_ = starts;
         playerEnded_ = false;
         if (piece) {
+            prepareChannels(synth, channelUse(*piece));
             player_ = new_fluid_player(synth);
             if (player_ && fluid_player_add_mem(player_, piece->constData(), size_t(piece->size())) != FLUID_OK)
                 dropPlayer();
@@ -395,7 +456,8 @@ QVector<qint16> FluidMusicPlayer::render(const QByteArray &midi, const QString &
         return out;
     fluid_settings_t *settings = makeSettings();
     fluid_synth_t *synth = settings ? new_fluid_synth(settings) : nullptr;
-    if (synth && fluid_synth_sfload(synth, QFile::encodeName(soundfont).constData(), 1) != FLUID_FAILED) {
+    if (synth && fluid_synth_sfload(synth, QFile::encodeName(soundfont).constData(), 0) != FLUID_FAILED) {
+        prepareChannels(synth, channelUse(midi));
         fluid_player_t *player = new_fluid_player(synth);
         if (player && fluid_player_add_mem(player, midi.constData(), size_t(midi.size())) == FLUID_OK &&
             fluid_player_play(player) == FLUID_OK) {
