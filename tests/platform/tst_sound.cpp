@@ -241,6 +241,32 @@ private slots:
         QVERIFY(!output->mixer.busy());
     }
 
+    // Only the instruments a piece plays are loaded, yet a channel that plays
+    // without choosing one still gets the default: piano, or the drum kit.
+    void defaultInstrumentsStillSound_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::newRow("piano, channel 1") << 0;
+        QTest::newRow("drums, channel 10") << 9;
+    }
+    void defaultInstrumentsStillSound()
+    {
+        QFETCH(int, channel);
+        if (findSoundfont().isEmpty())
+            QSKIP("no General MIDI soundfont installed (fluid-soundfont-gm)");
+        QByteArray midi = shortPiece();
+        midi.remove(22, 3);   // no program change
+        midi[21] = char(midi[21] - 3);
+        midi[23] = char(0x90 | channel);   // note on
+        midi[28] = char(0x80 | channel);   // note off
+        QVERIFY(isPlayableMidi(midi));
+        const QVector<qint16> pcm = FluidMusicPlayer::render(midi, findSoundfont(), 0.3);
+        int peak = 0;
+        for (qint16 v : pcm)
+            peak = std::max(peak, std::abs(int(v)));
+        QVERIFY2(peak > 1000, qPrintable(QString::number(peak)));
+    }
+
     // Only a regular file of sane size is a piece, and reading one never
     // waits: a FIFO named like a piece is passed over at once.
     void onlyRegularFilesArePieces()
