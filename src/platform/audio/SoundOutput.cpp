@@ -280,9 +280,9 @@ void SoundOutput::onContextState(pa_context *context, void *self)
 
 void SoundOutput::openStream()
 {
-    const pa_sample_spec spec{PA_SAMPLE_FLOAT32NE, std::uint32_t(kRate), 2};
+    const pa_sample_spec format{PA_SAMPLE_FLOAT32NE, std::uint32_t(kRate), 2};
     pa_proplist *props = gameProperties();
-    stream_ = pa_stream_new_with_proplist(context_, kAppName, &spec, nullptr, props);
+    stream_ = pa_stream_new_with_proplist(context_, kAppName, &format, nullptr, props);
     pa_proplist_free(props);
     if (!stream_) {
         debug("no stream: %s", pa_strerror(pa_context_errno(context_)));
@@ -293,9 +293,9 @@ void SoundOutput::openStream()
     pa_stream_set_write_callback(stream_, &SoundOutput::onWrite, this);
     pa_buffer_attr attr;
     attr.maxlength = std::uint32_t(-1);
-    attr.tlength = std::uint32_t(pa_usec_to_bytes(kLatencyUs, &spec));
+    attr.tlength = std::uint32_t(pa_usec_to_bytes(kLatencyUs, &format));
     attr.prebuf = std::uint32_t(-1);
-    attr.minreq = std::uint32_t(pa_usec_to_bytes(kLatencyUs / 3, &spec));
+    attr.minreq = std::uint32_t(pa_usec_to_bytes(kLatencyUs / 3, &format));
     attr.fragsize = std::uint32_t(-1);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
         debug("stream refused: %s", pa_strerror(pa_context_errno(context_)));
