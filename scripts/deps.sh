@@ -10,9 +10,9 @@ packages=(
   qt6-wayland
   fonts-liberation2 fonts-dejavu-core
   libfontconfig-dev
-  # Sound: effects through Qt Multimedia, music through FluidSynth with the
-  # General MIDI soundfont (/usr/share/sounds/sf2/FluidR3_GM.sf2).
-  qt6-multimedia-dev libfluidsynth-dev fluid-soundfont-gm
+  # Sound: one stream on the desktop's sound server (libpulse), music through
+  # FluidSynth with the General MIDI soundfont (/usr/share/sounds/sf2/FluidR3_GM.sf2).
+  libpulse-dev libfluidsynth-dev fluid-soundfont-gm
 )
 if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots,
@@ -38,7 +38,14 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    # A Debian installed with a root password has no sudo.
+    echo "Quirlo needs Debian packages that are missing, and sudo is not installed; install them as root with: su -c \"apt-get install ${missing[*]}\"" >&2
+    exit 1
+  fi
+  sudo="sudo"
+fi
 echo "Installing: ${missing[*]}"
 $sudo apt-get update -qq
 DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,6 +1,6 @@
 #pragma once
-// The sound back ends (effects through Qt Multimedia, music through
-// FluidSynth) are shared modules, "quirlo-effects.so" and "quirlo-music.so",
+// The sound back ends (effects and music, both through one output stream,
+// libquirlo-sound.so) are modules, "quirlo-effects.so" and "quirlo-music.so",
 // beside the program (the build tree) or in the installed lib/quirlo folder.
 // They are loaded on a thread of their own once the window is up, so neither
 // start-up nor a game without music maps their libraries. A module that is

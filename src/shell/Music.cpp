@@ -1,6 +1,7 @@
 #include "shell/Music.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace quirlo {
@@ -10,9 +11,14 @@ Music::Music(MusicPlayer &player, QString programDir) : player_(player), program
 void Music::search()
 {
     // Any attributes, hidden files too; "*.mid" in any case, as on the
-    // file systems that are blind to it.
-    pieces_ = QDir(programDir_).entryList({QStringLiteral("*.mid")},
-                                          QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    // file systems that are blind to it. Regular files only: a FIFO or a
+    // device named like a piece would hang whoever opens it.
+    pieces_.clear();
+    const QFileInfoList found =
+        QDir(programDir_).entryInfoList({QStringLiteral("*.mid")}, QDir::Files | QDir::Hidden, QDir::NoSort);
+    for (const QFileInfo &f : found)
+        if (f.isFile())
+            pieces_ << f.fileName();
     std::sort(pieces_.begin(), pieces_.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
         return c != 0 ? c < 0 : a < b;

@@ -19,10 +19,11 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
 depends=$(field Depends)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libqt6multimedia6 libfluidsynth3 fluid-soundfont-gm; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libpulse0 libfluidsynth3 fluid-soundfont-gm; do
   grep -qE "(^|[ ,|])$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
 grep -q asan <<<"$depends" && fail "Depends names a sanitizer library: $depends"
+grep -qi multimedia <<<"$depends" && fail "Depends names Qt Multimedia: $depends"
 
 # The file list: everything under /usr, the program in /usr/bin, every data file.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
@@ -37,7 +38,7 @@ done
 # The sound modules, in the package's private library folder.
 moddir=$(dirname "$(grep -m1 '/quirlo-effects\.so$' "$work/files" || echo /none/x)")
 [[ "$moddir" == /usr/lib/*quirlo ]] || fail "the sound modules are not in /usr/lib/.../quirlo: $moddir"
-want+=("$moddir/quirlo-effects.so" "$moddir/quirlo-music.so")
+want+=("$moddir/quirlo-effects.so" "$moddir/quirlo-music.so" "$moddir/libquirlo-sound.so")
 for f in "${want[@]}"; do grep -qx "$f" "$work/files" || fail "$f missing from the package"; done
 extra=$(grep -v '/$' "$work/files" | grep -vxF -f <(printf '%s\n' "${want[@]}") || true)
 [ -z "$extra" ] || fail "unexpected files in the package: $extra"

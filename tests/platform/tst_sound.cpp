@@ -1,16 +1,66 @@
-// The embedded effects and the synthesizer behind the music, with no audio
-// device: effects are checked as files, pieces are rendered into memory.
-#include "platform/FluidMusicPlayer.h"
+// The embedded effects, the mixer and the synthesizer behind the music, with
+// no sound server: the output is rendered by hand, as its thread would.
 #include "platform/Wave.h"
+#include "platform/audio/EffectPlayer.h"
+#include "platform/audio/FluidMusicPlayer.h"
 #include "resources/Sounds.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <cmath>
+#include <sys/stat.h>
 
 using namespace quirlo;
+
+namespace {
+
+// The output as its thread drives it, a block at a time, by the test.
+class ManualOutput final : public audio::Output {
+public:
+    audio::Mixer mixer;
+    std::atomic<bool> woken{false};
+    void playEffect(audio::Samples s) override { mixer.startEffect(std::move(s)); }
+    void attachMusic(audio::MusicSource *m) override { mixer.setMusic(m); }
+    void detachMusic(audio::MusicSource *) override { mixer.setMusic(nullptr); }
+    void wakeMusic() override { woken = true; }
+    // One block of `frames`; its loudest sample.
+    float block(int frames = 441)
+    {
+        if (woken.exchange(false))
+            mixer.wakeMusic();
+        std::vector<float> buf(std::size_t(frames) * 2);
+        mixer.render(buf.data(), frames);
+        float peak = 0;
+        for (float v : buf)
+            peak = std::max(peak, std::abs(v));
+        return peak;
+    }
+};
+
+// One middle C of 480 ticks at 120 beats a minute: a piece of 0.5 s.
+QByteArray shortPiece()
+{
+    const char track[] = "\x00\xc0\x00" "\x00\x90\x3c\x64" "\x83\x60\x80\x3c\x40" "\x00\xff\x2f\x00";
+    QByteArray midi("MThd\0\0\0\x06\0\0\0\x01\x01\xe0", 14);
+    midi += QByteArray("MTrk\0\0\0", 7) + char(sizeof track - 1) + QByteArray(track, sizeof track - 1);
+    return midi;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &data)
+{
+    const QString path = dir.filePath(name);
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(data);
+    return path;
+}
+
+} // namespace
 
 class TstSound : public QObject {
     Q_OBJECT
@@ -131,13 +181,20 @@ private slots:
         QVERIFY(out.open(QIODevice::WriteOnly));
         out.write(file);
         out.close();
-        // The player refuses it and stays silent, however often it is asked.
-        FluidMusicPlayer player(findSoundfont());
-        QVERIFY(!player.open(path));
+        // The player refuses it once read and stays silent, however often
+        // the clock tick asks, without waking the output.
+        auto output = std::make_shared<ManualOutput>();
+        FluidMusicPlayer player(findSoundfont(), output);
+        player.open(path);
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
+        output->woken = false;
         for (int i = 0; i < 3; ++i) {
             player.play();
             QVERIFY(!player.isPlaying());
+            QCOMPARE(output->block(), 0.0f);
         }
+        QVERIFY(!output->woken);
         player.close();
         QVERIFY(FluidMusicPlayer::render(file, findSoundfont(), 0.5).isEmpty());
     }
@@ -148,6 +205,113 @@ private slots:
         QVERIFY(!player.open(QDir(qEnvironmentVariable("QUIRLO_DATA_DIR")).filePath(QStringLiteral("quirlo-1-morning-dew.mid"))));
         player.play();
         QVERIFY(!player.isPlaying());
+    }
+
+    // A piece is over once its last event has played, not once its last
+    // note has faded: the clock tick's play then starts it again, so it
+    // loops with no gap, time after time.
+    void pieceEndsAtItsLastEvent()
+    {
+        if (findSoundfont().isEmpty())
+            QSKIP("no General MIDI soundfont installed (fluid-soundfont-gm)");
+        QTemporaryDir dir;
+        auto output = std::make_shared<ManualOutput>();
+        FluidMusicPlayer player(findSoundfont(), output);
+        QVERIFY(player.open(writeFile(dir, QStringLiteral("short.mid"), shortPiece())));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(output->woken, 10000);   // set up and read
+        for (int round = 0; round < 3; ++round) {
+            int blocks = 0;       // of 10 ms
+            int onset = -1;
+            while (player.isPlaying() && blocks < 400) {
+                if (output->block() > 0.01f && onset < 0)
+                    onset = blocks;
+                ++blocks;
+            }
+            QVERIFY2(onset >= 0 && onset <= 2, qPrintable(QString::number(onset)));
+            QVERIFY2(blocks >= 49 && blocks <= 53, qPrintable(QStringLiteral("round %1: %2 blocks").arg(round).arg(blocks)));
+            player.play();   // the next tick
+            QVERIFY(player.isPlaying());
+        }
+        // Paused, it is silent at once and lets the output rest.
+        player.pause();
+        QVERIFY(!player.isPlaying());
+        output->block();
+        QCOMPARE(output->block(), 0.0f);
+        QVERIFY(!output->mixer.busy());
+    }
+
+    // Only the instruments a piece plays are loaded, yet a channel that plays
+    // without choosing one still gets the default: piano, or the drum kit.
+    void defaultInstrumentsStillSound_data()
+    {
+        QTest::addColumn<int>("channel");
+        QTest::newRow("piano, channel 1") << 0;
+        QTest::newRow("drums, channel 10") << 9;
+    }
+    void defaultInstrumentsStillSound()
+    {
+        QFETCH(int, channel);
+        if (findSoundfont().isEmpty())
+            QSKIP("no General MIDI soundfont installed (fluid-soundfont-gm)");
+        QByteArray midi = shortPiece();
+        midi.remove(22, 3);   // no program change
+        midi[21] = char(midi[21] - 3);
+        midi[23] = char(0x90 | channel);   // note on
+        midi[28] = char(0x80 | channel);   // note off
+        QVERIFY(isPlayableMidi(midi));
+        const QVector<qint16> pcm = FluidMusicPlayer::render(midi, findSoundfont(), 0.3);
+        int peak = 0;
+        for (qint16 v : pcm)
+            peak = std::max(peak, std::abs(int(v)));
+        QVERIFY2(peak > 1000, qPrintable(QString::number(peak)));
+    }
+
+    // Only a regular file of sane size is a piece, and reading one never
+    // waits: a FIFO named like a piece is passed over at once.
+    void onlyRegularFilesArePieces()
+    {
+        QTemporaryDir dir;
+        const QString fifo = dir.filePath(QStringLiteral("0-fifo.mid"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString huge = writeFile(dir, QStringLiteral("huge.mid"), shortPiece() + QByteArray(kMaxPieceBytes, '\0'));
+        const QString good = writeFile(dir, QStringLiteral("good.mid"), shortPiece());
+        QElapsedTimer t;
+        t.start();
+        QVERIFY(readPiece(fifo).isEmpty());
+        QVERIFY(readPiece(huge).isEmpty());
+        QVERIFY(readPiece(dir.path()).isEmpty());
+        QCOMPARE(readPiece(good), shortPiece());
+        auto output = std::make_shared<ManualOutput>();
+        FluidMusicPlayer player(findSoundfont(), output);
+        player.open(fifo);
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
+        QVERIFY(t.elapsed() < 5000);
+    }
+
+    // The current effect over the music; a new effect cuts off the old one,
+    // and the output rests once all is quiet.
+    void mixerCutsOffTheOldEffect()
+    {
+        ManualOutput out;
+        EffectPlayer effects(std::shared_ptr<audio::Output>(&out, [](audio::Output *) {}));
+        effects.load(soundEffects());
+        effects.play(5);   // the long fanfare
+        QVERIFY(out.block(4410) > 0.1f);
+        effects.play(1);   // the short click: over within 50 ms
+        QVERIFY(out.block(441) > 0.1f);
+        out.block(2205);
+        QVERIFY(!out.mixer.busy());
+        QCOMPARE(out.block(4410), 0.0f);
+        QVERIFY(out.mixer.silentFrames() >= 4410);
+        effects.play(0);
+        effects.play(6);
+        QVERIFY(!out.mixer.busy());
+        for (int i = 0; i < 20; ++i) {   // the same click, over and over
+            effects.play(1);
+            QVERIFY2(out.block(441) > 0.1f, qPrintable(QString::number(i)));
+        }
     }
 };
 

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
+#include <sys/stat.h>
 
 using namespace quirlo;
 using quirlo::test::FakeMusicPlayer;
@@ -11,7 +13,7 @@ using quirlo::test::FakeMusicPlayer;
 class TstMusic : public QObject {
     Q_OBJECT
 private slots:
-    // A script of events after the start: c = a press on the music button,
+    // A script of events after the start (a file named "|x" is a FIFO x): c = a press on the music button,
     // t = a clock tick, e = the playing piece comes to its end.
     void pressesAndTicks_data()
     {
@@ -37,6 +39,11 @@ private slots:
             << QStringList{"A.mid"} << true << "ttett" << QStringList{"open A.mid", "play", "play"};
         QTest::newRow("paused music stays paused through the ticks")
             << QStringList{"A.mid"} << true << "tctte" << QStringList{"open A.mid", "play", "pause"};
+        // Opening a FIFO would wait for a writer: only regular files count.
+        QTest::newRow("FIFOs named like pieces are passed over")
+            << QStringList{"|0-fifo.mid", "A.mid", "|zzz-fifo.mid"} << true << "tcc"
+            << QStringList{"open A.mid", "play", "pause", "stop", "close", "open A.mid", "play"};
+        QTest::newRow("only a FIFO: no music") << QStringList{"|0-fifo.mid"} << true << "tc" << QStringList{};
     }
 
     void pressesAndTicks()
@@ -48,6 +55,10 @@ private slots:
 
         QTemporaryDir dir;
         for (const QString &f : files) {
+            if (f.startsWith(QLatin1Char('|'))) {
+                QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(f.mid(1))).constData(), 0600), 0);
+                continue;
+            }
             QFile file(dir.filePath(f));
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
@@ -55,7 +66,9 @@ private slots:
         Music music(player, dir.path() + QLatin1Char('/'));
         music.down = onAtStart;
         music.search();
-        const bool found = files.size() > 1 || files.value(0).endsWith(QLatin1String(".mid"));
+        const bool found = std::any_of(files.begin(), files.end(), [](const QString &f) {
+            return !f.startsWith(QLatin1Char('|')) && f.endsWith(QLatin1String(".mid"), Qt::CaseInsensitive);
+        });
         QCOMPARE(music.enabled(), found);
         for (QChar step : script) {
             if (step == QLatin1Char('c')) {

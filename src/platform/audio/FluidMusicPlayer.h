@@ -1,0 +1,100 @@
+#pragma once
+// Background music through FluidSynth: a General MIDI synthesizer with a
+// soundfont, rendered by the game's output stream into its own buffer, with
+// the MIDI player timed by the rendered samples. FluidSynth opens no audio
+// output of its own.
+//
+// Files are read and the synthesizer is set up on a worker thread, the sound
+// is made on the output's thread; the calls here only leave requests, so
+// nothing the music does holds up the interface thread.
+//
+// Soundfont: $QUIRLO_SOUNDFONT, else the system's General MIDI soundfont
+// (/usr/share/sounds/sf2/default-GM.sf2 and its usual neighbours).
+#include "platform/MusicPlayer.h"
+#include "platform/audio/Mixer.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+struct _fluid_hashtable_t;
+struct _fluid_synth_t;
+struct _fluid_player_t;
+
+namespace quirlo {
+
+// A Standard MIDI File whose chunks and events all parse to their ends.
+bool isPlayableMidi(const QByteArray &file);
+
+// The system's General MIDI soundfont, or empty when there is none.
+QString findSoundfont();
+
+// A piece as the player takes it: a regular file of at most `kMaxPieceBytes`,
+// read whole without ever waiting on a pipe or device. Empty otherwise.
+constexpr qint64 kMaxPieceBytes = 1 << 20;
+QByteArray readPiece(const QString &file);
+
+class FluidMusicPlayer final : public MusicPlayer, private audio::MusicSource {
+public:
+    explicit FluidMusicPlayer(QString soundfont = findSoundfont(), std::shared_ptr<audio::Output> output = nullptr);
+    ~FluidMusicPlayer() override;
+    FluidMusicPlayer(const FluidMusicPlayer &) = delete;
+    FluidMusicPlayer &operator=(const FluidMusicPlayer &) = delete;
+
+    // True unless it is known at once that nothing can sound (no soundfont);
+    // a file that turns out damaged when read leaves the player silent.
+    bool open(const QString &file) override;
+    void play() override;
+    void pause() override;
+    void stop() override;
+    void close() override;
+    // Playing until the piece's last MIDI event has played (its last notes
+    // may still be fading); then the next play starts it again.
+    bool isPlaying() const override;
+
+    // Renders the first seconds of a MIDI file into memory (stereo, 16 bits,
+    // 44,100 frames/s) with no output: for checking pieces and the
+    // synthesizer. Empty when the file or soundfont cannot be used.
+    static QVector<qint16> render(const QByteArray &midi, const QString &soundfont, double seconds);
+
+private:
+    bool render(float *stereo, int frames) override;   // on the output's thread
+    void work();                                        // on the worker thread
+    void setUp();
+    void dropPlayer();
+
+    QString soundfont_;
+    std::shared_ptr<audio::Output> output_;
+
+    mutable std::mutex mutex_;   // held only to hand values over, never to work
+    std::condition_variable work_;
+    std::thread worker_;
+    bool quit_ = false;
+    QString toRead_;             // a file for the worker to read
+    long opened_ = 0;            // counts opens: a late read of an older file is dropped
+    bool setUpWanted_ = false;
+    bool ready_ = false;         // set-up finished (successfully or not)
+    bool usable_ = false;        // synthesizer with soundfont
+    std::shared_ptr<const QByteArray> piece_;   // read and checked
+    bool damaged_ = false;       // the opened file cannot be played
+    long pieceId_ = 0;           // a new piece_ each time
+    bool wanted_ = false;        // play asked for, not paused or stopped since
+    long starts_ = 0;            // each fresh start from the beginning
+    bool ended_ = false;         // the last event has played
+    _fluid_hashtable_t *settings_ = nullptr;
+    _fluid_synth_t *synth_ = nullptr;
+
+    // The output thread's own.
+    _fluid_player_t *player_ = nullptr;
+    long playerPiece_ = -1;
+    long playerStart_ = -1;
+    bool playerEnded_ = false;
+    std::vector<float> scratch_;
+};
+
+} // namespace quirlo

@@ -1,0 +1,66 @@
+#pragma once
+// What the one output stream plays: the current effect over the music. Runs
+// only on the thread that feeds the stream; nothing here locks or waits.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace quirlo::audio {
+
+constexpr int kRate = 44100;   // frames per second of the stream, stereo float
+
+// A sound that renders itself into the stream, such as the synthesizer.
+class MusicSource {
+public:
+    virtual ~MusicSource() = default;
+    // Adds `frames` stereo frames to `stereo` (on the stream's thread); false
+    // when it has nothing to sound now and needs no further calls until woken.
+    virtual bool render(float *stereo, int frames) = 0;
+};
+
+using Samples = std::shared_ptr<const std::vector<std::int16_t>>;   // mono, kRate
+
+class Mixer {
+public:
+    // A new effect cuts off the one still playing.
+    void startEffect(Samples effect);
+    void setMusic(MusicSource *music) { music_ = music; musicAwake_ = false; }
+    MusicSource *music() const { return music_; }
+    // The music has something to sound again after it said it had not.
+    void wakeMusic() { musicAwake_ = music_ != nullptr; }
+    // An effect or the music still wants the stream.
+    bool busy() const { return effect_ || musicAwake_; }
+    bool hasEffect() const { return bool(effect_); }
+    // The effect is dropped unheard (the output went away under it).
+    void dropEffect() { effect_.reset(); }
+
+    // Fills `stereo` (frames x 2) and tells whether anything sounded in it.
+    bool render(float *stereo, int frames);
+    // Frames of silence rendered since the last sound: the stream rests
+    // once the last effect has surely left the buffer.
+    long silentFrames() const { return silent_; }
+
+private:
+    Samples effect_;
+    std::size_t pos_ = 0;
+    MusicSource *music_ = nullptr;
+    bool musicAwake_ = false;
+    long silent_ = 0;
+};
+
+// An output a player hands its sound to; the real one is SoundOutput. Every
+// call returns at once, from any thread, except detachMusic, which waits
+// until the source is no longer in use.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual void playEffect(Samples effect) = 0;
+    virtual void attachMusic(MusicSource *music) = 0;
+    virtual void detachMusic(MusicSource *music) = 0;
+    // The attached music has something to sound again.
+    virtual void wakeMusic() = 0;
+    // Gets ready ahead of the first sound, so that it comes promptly.
+    virtual void prepare() {}
+};
+
+} // namespace quirlo::audio
