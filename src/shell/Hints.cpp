@@ -113,14 +113,13 @@ solvers::Solution solve(const HintBoard &b, const solvers::Limit &limit)
 } // namespace
 
 Hints::Hints(std::chrono::milliseconds limit, QObject *parent)
-    : QObject(parent), limit_(limit), warmUp_([] { solvers::warmUp(); })
+    : QObject(parent), limit_(limit)
 {
 }
 
 Hints::~Hints()
 {
     stopJob();
-    warmUp_.join();
 }
 
 Hints::Answer Hints::request(const HintBoard &board)

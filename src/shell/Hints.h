@@ -55,7 +55,10 @@ public:
         int remaining = 0;   // presses left on the path, this one included
     };
 
-    // Starts building the solvers' tables beside the game, so the first hint is quick.
+    // Nothing is solved or built before the first question: a game without
+    // hints spends no time or memory on them. The solvers' tables are made by
+    // the first solve that needs them (ZEDUZI's thirteen colours take about a
+    // second, once a run).
     explicit Hints(std::chrono::milliseconds limit = std::chrono::seconds(5), QObject *parent = nullptr);
     ~Hints() override;
 
@@ -88,7 +91,6 @@ private:
     std::vector<HintBoard> path_;
     std::vector<Move> moves_;
     std::optional<HintBoard> failed_;
-    std::thread warmUp_;
 };
 
 } // namespace quirlo

@@ -54,8 +54,8 @@ Solution solveZeduzi(const zeduzi::Board &board, int level, const Limit &limit =
 Solution solveRazid(const razid::Game &game, int level, const Limit &limit = {});
 
 // Builds the tables the solvers keep between calls (about a second of work,
-// most of it ZEDUZI's thirteen colours), so a first hint need not wait for
-// them. Safe to call from any thread, at any time, more than once.
+// most of it ZEDUZI's thirteen colours); the benchmark times solves apart
+// from it. Safe to call from any thread, at any time, more than once.
 void warmUp();
 
 } // namespace quirlo::solvers
