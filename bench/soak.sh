@@ -58,9 +58,12 @@ RANDOM=$seed
 toolbar=("Mix 4 25" "Option 28 25" "Pause 52 25" "Sound 76 25" "Music 100 24" "Best 124 25" "Exit 148 25"
          "DUREV 176 25" "ZEDUZI 200 25" "RODE 224 25" "RAZID 248 25" "Language 396 24" "Info 444 25")
 games=("DUREV 176" "ZEDUZI 200" "RODE 224" "RAZID 248")
-# Keys on the main window: zoom in (both spellings), zoom out, and keys that
-# should do nothing there.
-keys=(ctrl+plus ctrl+equal ctrl+minus ctrl+minus Return Escape space Tab F1 Left Up a)
+# Keys on the main window: zoom in (both spellings), zoom out; undo, redo,
+# restart, hints, keyboard play and the toolbar's keys; and keys that should
+# do nothing there. Ctrl+Q is left to the Exit button.
+keys=(ctrl+plus ctrl+equal ctrl+minus ctrl+minus Return Escape space Tab F1 Left Up a
+      ctrl+z ctrl+z ctrl+shift+z ctrl+y ctrl+r h ctrl+h ctrl+h Right Down BackSpace shift+space
+      F2 Prior Next p s m ctrl+b ctrl+1 ctrl+2 ctrl+3 ctrl+4)
 # Names typed into the best-times list, the awkward ones among them.
 names=("Anna" "Jörg Müller" "O'Neil, Jr." "a=b;c" '"quoted"' "@Variant(x)" "[V1]" "back\\slash" "" "Zoë ß € 😀")
 
@@ -156,7 +159,7 @@ press_key() {
   local k=${keys[$((RANDOM % ${#keys[@]}))]}
   xdotool windowfocus "$main" key "$k" 2>/dev/null || return
   keys_sent=$((keys_sent + 1))
-  [[ $k == ctrl+* ]] && zoom_keys=$((zoom_keys + 1))
+  [[ $k == ctrl+plus || $k == ctrl+equal || $k == ctrl+minus ]] && zoom_keys=$((zoom_keys + 1))
 }
 
 press_somewhere() {
