@@ -50,8 +50,7 @@ void HintControl::ask(Want want)
         return;
     }
     const QPoint at = board->pressPoint(a.move);
-    overlay_->clearHint();
-    overlay_->dropFocusNow();
+    overlay_->clearForPress();
     cycle_.boxMouseDown(a.move.button, at.x(), at.y());
 }
 

@@ -109,9 +109,7 @@ void KeyboardPlay::press(int button)
         return;
     }
     const int was = cursor_;
-    // As with the mouse: the outline and a hint go before the press can block.
-    overlay_->clearHint();
-    overlay_->dropFocusNow();
+    overlay_->clearForPress();
     cycle_.boxMouseDown(button, at.x(), at.y());
     if (!shown_)
         return;

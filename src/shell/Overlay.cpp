@@ -114,7 +114,11 @@ void BoardOverlay::setFocusTarget(int target) { change(focus_, markFor(target, -
 
 int BoardOverlay::focusTarget() const { return live(focus_) ? focus_.target : kNoTarget; }
 
-void BoardOverlay::dropFocusNow() { change(focus_, Mark{}, true); }
+void BoardOverlay::clearForPress()
+{
+    change(hint_, Mark{}, true);
+    change(focus_, Mark{}, true);
+}
 
 void BoardOverlay::showHint(int target, int button) { change(hint_, markFor(target, button), false); }
 

@@ -24,9 +24,10 @@ public:
     // lapses by itself when the game or the level changes.
     void setFocusTarget(int target);
     int focusTarget() const;
-    // Drops that outline and shows the change at once: a press is about to
-    // block the program in an animation or a dialog.
-    void dropFocusNow();
+    // A press is about to block the program in an animation or a dialog: the
+    // outline and any hint (it was for this press) go, and the board shows it
+    // before the press starts.
+    void clearForPress();
 
     // A hint: `target` outlined in gold, with a small arrow telling the mouse
     // button (0 left: pointing left, 1 right: pointing right, anything else:

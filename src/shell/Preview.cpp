@@ -70,10 +70,7 @@ bool Preview::eventFilter(QObject *o, QEvent *e)
             break;
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            // The press may block in an animation or a dialog: the outline goes
-            // first. A hint was for this press; it goes too.
-            overlay_->clearHint();
-            overlay_->dropFocusNow();
+            overlay_->clearForPress();
             break;
         default:
             break;
