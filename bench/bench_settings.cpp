@@ -4,7 +4,7 @@
 // the run's first change). Three kinds of big file: a foreign group that
 // shares the file, thousands of best-times lists, one huge line.
 #include "Median.h"
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QCoreApplication>
 #include <QFile>

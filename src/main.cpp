@@ -1,10 +1,10 @@
-#include "platform/Bitmap.h"
-#include "platform/Random.h"
-#include "platform/SettingsStore.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/system/Random.h"
 #include "resources/Resources.h"
 #include "shell/Main.h"
-#include "shell/PlayCycle.h"
 #include "shell/Settings.h"
+#include "shell/play/PlayCycle.h"
 
 #include <QApplication>
 #include <QDateTime>

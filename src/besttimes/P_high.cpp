@@ -1,11 +1,11 @@
 #include "besttimes/P_high.h"
 
 #include "besttimes/Chiffre.h"
-#include "platform/Desktop.h"
-#include "platform/Glyphs.h"
-#include "platform/SettingsStore.h"
-#include "platform/Zoom.h"
+#include "platform/graphics/Glyphs.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/system/Desktop.h"
 #include "resources/Resources.h"
+#include "window/Zoom.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // RODE without pictures: the honeycomb of 22 hexagonal plates with six
 // buttons each, turning a plate, the solved test and the shuffle. Everything
 // here works on a plain board, so the rules are tested without any bitmap.
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include <array>
 #include <cstdint>
 

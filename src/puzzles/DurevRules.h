@@ -2,7 +2,7 @@
 // DUREV without pictures: the board of nine dials, the turn table of the nine
 // levels, turning, shuffling and the solved test. Everything here works on a
 // plain board, so the rules are tested without any bitmap.
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include <array>
 #include <cstdint>
 #include <functional>

@@ -2,8 +2,8 @@
 // What a puzzle sees of the shell: the services it calls back, its own status
 // and clock, the random source and the bitmaps it draws with. Nothing here
 // needs a widget, so every puzzle runs against a recording fake in tests.
-#include "platform/Bitmap.h"
-#include "platform/Random.h"
+#include "platform/graphics/Bitmap.h"
+#include "platform/system/Random.h"
 #include "puzzles/Move.h"
 #include <QSize>
 #include <cstdint>

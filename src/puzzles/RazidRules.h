@@ -3,7 +3,7 @@
 // rings of three, four or six places a player turns, the nine fixed patterns,
 // the set-up with its exact order of random draws, turning and the solved
 // test. Everything works on plain arrays, so it is tested without a bitmap.
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include <array>
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 // ZEDUZI without pictures: thirteen seats in three interlocking rings of six,
 // the solved arrangement of each level, the turn of a ring, the shuffle and
 // the solved test. Everything works on a plain board of colour numbers.
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include <array>
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "shell/AboutBox.h"
 
-#include "platform/Zoom.h"
+#include "language/Language.h"
 #include "resources/Resources.h"
-#include "shell/Language.h"
 #include "shell/MessageDlg.h"
+#include "window/Zoom.h"
 
 #include <QGuiApplication>
 #include <QLabel>

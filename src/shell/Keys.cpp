@@ -1,9 +1,9 @@
 #include "shell/Keys.h"
 
-#include "shell/HintControl.h"
-#include "shell/Language.h"
+#include "assist/HintControl.h"
+#include "language/Language.h"
 #include "shell/Main.h"
-#include "shell/PlayCycle.h"
+#include "shell/play/PlayCycle.h"
 
 #include <QApplication>
 #include <QKeySequence>

@@ -1,14 +1,15 @@
 #pragma once
 // The main window: toolbar, time display and playing area, the settings, and
-// the dialogs of a run. The play itself lives in PlayCycle.
-#include "platform/AudioModules.h"
-#include "platform/HelpViewer.h"
-#include "platform/MusicPlayer.h"
-#include "platform/PaintBox.h"
-#include "platform/SettingsStore.h"
-#include "shell/Music.h"
-#include "shell/PlayCycle.h"
+// the dialogs of a run. The play itself lives in PlayCycle (play/); the
+// toolbar is built in Toolbar.cpp.
+#include "platform/audio/AudioModules.h"
+#include "platform/audio/MusicPlayer.h"
+#include "platform/graphics/PaintBox.h"
+#include "platform/help/HelpViewer.h"
+#include "platform/settings/SettingsStore.h"
 #include "shell/Settings.h"
+#include "shell/play/Music.h"
+#include "shell/play/PlayCycle.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -21,6 +22,11 @@
 class QButtonGroup;
 
 namespace quirlo {
+
+// The window at 1x: the toolbar above the playing area.
+constexpr int kToolPanelHeight = 33;
+constexpr int kBoxWidth = 500;
+constexpr int kBoxHeight = 333;
 
 class BoardOverlay;
 class GuideCard;

@@ -1,9 +1,9 @@
 #include "shell/MessageDlg.h"
 
-#include "platform/Desktop.h"
-#include "platform/Zoom.h"
+#include "language/Language.h"
+#include "platform/system/Desktop.h"
 #include "resources/Resources.h"
-#include "shell/Language.h"
+#include "window/Zoom.h"
 
 #include <QIcon>
 #include <QLabel>

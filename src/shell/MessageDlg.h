@@ -2,7 +2,7 @@
 // The look shared by the four small message dialogs (pause, solved, give-up,
 // quit): a frameless 250 x 125 window over the bottom of the dialog backdrop,
 // two black outlines, a bold message and one or two buttons at y = 88.
-#include "platform/Glyphs.h"
+#include "platform/graphics/Glyphs.h"
 
 #include <QDialog>
 #include <QPixmap>

@@ -1,7 +1,7 @@
 #pragma once
 // The settings the main window loads at start and saves at close, and the
 // stored window position.
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 #include <QPoint>
 #include <QRect>
 #include <QSize>

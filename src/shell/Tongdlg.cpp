@@ -1,7 +1,7 @@
 #include "shell/Tongdlg.h"
 
+#include "language/Language.h"
 #include "resources/Resources.h"
-#include "shell/Language.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -3,7 +3,7 @@
 // dialog's geometry and texts, and a store that cannot be written.
 #include "besttimes/Chiffre.h"
 #include "besttimes/P_high.h"
-#include "platform/SettingsStore.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QCheckBox>

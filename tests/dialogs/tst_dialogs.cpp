@@ -1,15 +1,15 @@
 // The shell's dialogs: texts per language, keyboard answers, placement over
 // the main window, the language choice, the splash and the About box.
-#include "platform/Zoom.h"
+#include "language/Language.h"
 #include "resources/Resources.h"
 #include "shell/AboutBox.h"
-#include "shell/Language.h"
 #include "shell/P_done.h"
 #include "shell/P_end.h"
 #include "shell/P_new.h"
 #include "shell/P_pause.h"
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
+#include "window/Zoom.h"
 
 #include <QApplication>
 #include <QLabel>

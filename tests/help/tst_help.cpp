@@ -1,5 +1,5 @@
 // The help file as shipped, and the help window that shows it.
-#include "platform/HelpViewer.h"
+#include "platform/help/HelpViewer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

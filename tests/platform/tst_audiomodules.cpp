@@ -1,7 +1,7 @@
 // The sound modules arrive after start-up: a missing one leaves the game
 // silent, a present one is found beside the program, and music asked for
 // before its module came is handed on when it does.
-#include "platform/AudioModules.h"
+#include "platform/audio/AudioModules.h"
 #include "support/FakeMusicPlayer.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <QFile>
 #include <QImageReader>

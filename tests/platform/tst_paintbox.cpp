@@ -1,4 +1,4 @@
-#include "platform/PaintBox.h"
+#include "platform/graphics/PaintBox.h"
 #include "support/PaintCounter.h"
 
 #include <QtTest>

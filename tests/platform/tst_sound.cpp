@@ -1,8 +1,8 @@
 // The embedded effects, the mixer and the synthesizer behind the music, with
 // no sound server: the output is rendered by hand, as its thread would.
-#include "platform/Wave.h"
 #include "platform/audio/EffectPlayer.h"
 #include "platform/audio/FluidMusicPlayer.h"
+#include "platform/audio/Wave.h"
 #include "resources/Sounds.h"
 
 #include <QDir>

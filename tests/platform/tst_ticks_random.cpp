@@ -1,5 +1,5 @@
-#include "platform/Random.h"
-#include "platform/Ticks.h"
+#include "platform/system/Random.h"
+#include "platform/system/Ticks.h"
 
 #include <QtTest>
 #include <climits>

@@ -1,8 +1,8 @@
-#include "shell/Language.h"
+#include "language/Language.h"
 #include "shell/Main.h"
-#include "platform/Zoom.h"
 #include "support/FakeMusicPlayer.h"
 #include "support/PaintCounter.h"
+#include "window/Zoom.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "resources/Resources.h"
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
 #include "puzzles/Zeduzi.h"
-#include "shell/Music.h"
-#include "shell/PlayCycle.h"
+#include "resources/Resources.h"
+#include "shell/play/Music.h"
+#include "shell/play/PlayCycle.h"
 #include "support/FakeMusicPlayer.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "shell/FileMessages.h"
-#include "shell/Language.h"
+#include "language/FileMessages.h"
+#include "language/Language.h"
 #include "shell/Settings.h"
 
 #include <QDir>

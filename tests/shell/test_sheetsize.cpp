@@ -1,13 +1,13 @@
 // A picture file that loads but is smaller than what its puzzle reads is
 // refused as a damaged one: at start the program ends with the message, at a
 // switch the message shows and the current puzzle stays.
+#include "language/FileMessages.h"
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
 #include "puzzles/Zeduzi.h"
 #include "resources/Resources.h"
-#include "shell/FileMessages.h"
-#include "shell/PlayCycle.h"
+#include "shell/play/PlayCycle.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

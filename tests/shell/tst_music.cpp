@@ -1,4 +1,4 @@
-#include "shell/Music.h"
+#include "shell/play/Music.h"
 #include "support/FakeMusicPlayer.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 // Clicks commute, so a solution is a count 0..11 per dial; they are found by
 // meeting in the middle (12^4 x 12^5 sums), which needs no inverse of the
 // turn matrix and works at any level that has a solution.
-#include "platform/Random.h"
+#include "platform/system/Random.h"
 #include "puzzles/DurevRules.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 // A music player that only records what it is told ("open NAME", "play",
 // "pause", "stop", "close") and plays until told otherwise or `finish`.
-#include "platform/MusicPlayer.h"
+#include "platform/audio/MusicPlayer.h"
 
 #include <QFileInfo>
 #include <QStringList>

@@ -6,7 +6,7 @@
 // Like the real solved routine, PuzzleSolved sets the status to 3 unless it is
 // 3 already; unlike it, it plays no fanfare and opens no dialog, so `effects`
 // holds only what the puzzle itself asked for.
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 #include "puzzles/PuzzleServices.h"
 
 #include <QRect>

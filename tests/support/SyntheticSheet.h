@@ -1,7 +1,7 @@
 #pragma once
 // Building blocks for the synthetic sprite sheets of the puzzle tests, and the
 // pixel-by-pixel check of the playing area against what a paint must show.
-#include "platform/Bitmap.h"
+#include "platform/graphics/Bitmap.h"
 
 #include <QRect>
 #include <QString>

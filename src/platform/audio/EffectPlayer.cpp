@@ -1,7 +1,7 @@
 #include "platform/audio/EffectPlayer.h"
 
-#include "platform/Wave.h"
 #include "platform/audio/SoundOutput.h"
+#include "platform/audio/Wave.h"
 
 namespace quirlo {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The five effects, converted once for the game's output stream and started
 // by number. Starting one only leaves a request for the sound thread.
-#include "platform/Effects.h"
+#include "platform/audio/Effects.h"
 #include "platform/audio/Mixer.h"
 
 #include <memory>

@@ -10,8 +10,8 @@
 //
 // Soundfont: $QUIRLO_SOUNDFONT, else the system's General MIDI soundfont
 // (/usr/share/sounds/sf2/default-GM.sf2 and its usual neighbours).
-#include "platform/MusicPlayer.h"
 #include "platform/audio/Mixer.h"
+#include "platform/audio/MusicPlayer.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,0 +1,5 @@
+#include "language/Language.h"
+
+namespace quirlo {
+int tongue = -1;
+}

@@ -1,0 +1,397 @@
+#include "platform/graphics/Bitmap.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QtEndian>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace quirlo {
+
+namespace {
+constexpr QRgb kOpaque = 0xff000000u;
+}
+
+Bitmap::Bitmap(int width, int height)
+{
+    setSize(width, height);
+}
+
+void Bitmap::setSize(int width, int height)
+{
+    if (width <= 0 || height <= 0) {
+        img_ = QImage();
+        return;
+    }
+    img_ = QImage(width, height, QImage::Format_RGB32);
+    img_.fill(kOpaque);
+    changed(img_.rect());
+}
+
+namespace {
+
+quint32 le32(const uchar *p) { return qFromLittleEndian<quint32>(p); }
+quint16 le16(const uchar *p) { return qFromLittleEndian<quint16>(p); }
+
+// Whether the pixel data that a BMP's headers promise is all in the file.
+// Qt's reader fills a short file up with black and calls it a success, so
+// this is checked here; headers it cannot make sense of are left to the
+// reader to refuse. *why gets the English reason.
+bool pixelDataComplete(const QByteArray &data, QString *why)
+{
+    const qint64 n = data.size();
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    if (n < 18 || p[0] != 'B' || p[1] != 'M')
+        return true;
+    const qint64 offBits = le32(p + 10);
+    const qint64 headerSize = le32(p + 14);
+    if (14 + headerSize > n) {
+        *why = QStringLiteral("its header is cut short");
+        return false;
+    }
+    qint64 width = 0, rows = 0;
+    int bpp = 0;
+    quint32 compression = 0;
+    if (headerSize == 12) {
+        width = le16(p + 18);
+        rows = le16(p + 20);
+        bpp = le16(p + 24);
+    } else if (headerSize >= 40) {
+        width = qint32(le32(p + 18));
+        rows = std::abs(qint64(qint32(le32(p + 22))));   // negative: stored top-down
+        bpp = le16(p + 28);
+        compression = le32(p + 30);
+    } else {
+        return true;
+    }
+    if (width <= 0 || rows <= 0)
+        return true;
+    if (offBits >= n) {
+        *why = QStringLiteral("its picture data would start at byte %1, but the file has only %2 bytes").arg(offBits).arg(n);
+        return false;
+    }
+    const qint64 available = n - offBits;
+    const bool rle8 = compression == 1 && bpp == 8;
+    const bool rle4 = compression == 2 && bpp == 4;
+    if (compression == 0 || compression == 3 || compression == 6) {
+        if (bpp <= 0 || bpp > 32)
+            return true;
+        const qint64 stride = (width * bpp + 31) / 32 * 4;
+        if (rows > available / stride) {
+            *why = QStringLiteral("its picture data ends after %1 of %2 bytes").arg(available).arg(stride * rows);
+            return false;
+        }
+        return true;
+    }
+    if (!rle8 && !rle4)
+        return true;
+    // Walk the run-length stream: it must reach its end mark, or at least the
+    // end of its last row, before the file ends.
+    qint64 i = offBits, y = 0;
+    for (;;) {
+        if (i + 2 > n) {
+            if (y >= rows)
+                return true;
+            *why = QStringLiteral("its compressed picture data stops in row %1 of %2").arg(y + 1).arg(rows);
+            return false;
+        }
+        const uchar count = p[i], code = p[i + 1];
+        i += 2;
+        if (count != 0)
+            continue;                 // a run of one colour
+        if (code == 0) {
+            ++y;                      // end of a row
+        } else if (code == 1) {
+            return true;              // end of the picture
+        } else if (code == 2) {
+            if (i + 2 > n) {
+                *why = QStringLiteral("its compressed picture data stops in a jump");
+                return false;
+            }
+            y += p[i + 1];
+            i += 2;
+        } else {
+            qint64 bytes = rle8 ? code : (code + 1) / 2;
+            bytes += bytes & 1;       // literal runs are padded to whole words
+            if (i + bytes > n) {
+                *why = QStringLiteral("its compressed picture data stops in row %1 of %2").arg(y + 1).arg(rows);
+                return false;
+            }
+            i += bytes;
+        }
+    }
+}
+
+// The picture files are plain 24-bit pictures; they are read here in one
+// pass, several times faster than the general reader, which stays for every
+// other kind (and for headers out of the ordinary). Null when not this kind.
+QImage decodePlain24(const QByteArray &data)
+{
+    const qint64 n = data.size();
+    const auto *p = reinterpret_cast<const uchar *>(data.constData());
+    if (n < 54 || p[0] != 'B' || p[1] != 'M')
+        return {};
+    const qint64 headerSize = le32(p + 14);
+    const qint64 width = qint32(le32(p + 18));
+    const qint64 height = qint32(le32(p + 22));
+    if (headerSize < 40 || le16(p + 26) != 1 || le16(p + 28) != 24 || le32(p + 30) != 0)
+        return {};
+    const qint64 rows = std::abs(height);
+    if (width <= 0 || rows == 0 || width > 32767 || rows > 32767)
+        return {};
+    const qint64 stride = (width * 3 + 3) / 4 * 4;
+    const qint64 offBits = le32(p + 10);
+    if (offBits < 14 + headerSize || offBits + stride * rows > n)
+        return {};
+    QImage img(int(width), int(rows), QImage::Format_RGB32);
+    if (img.isNull())
+        return {};
+    for (qint64 y = 0; y < rows; ++y) {
+        const uchar *in = p + offBits + stride * (height > 0 ? rows - 1 - y : y);   // positive: bottom-up
+        auto *out = reinterpret_cast<QRgb *>(img.scanLine(int(y)));
+        for (qint64 x = 0; x < width; ++x, in += 3)
+            out[x] = kOpaque | quint32(in[2]) << 16 | quint32(in[1]) << 8 | in[0];
+    }
+    return img;
+}
+
+} // namespace
+
+bool Bitmap::loadBmp(const QString &path, QString *error, BmpFault *fault)
+{
+    auto fail = [&](BmpFault kind, const QString &why) {
+        if (error)
+            *error = why;
+        if (fault)
+            *fault = kind;
+        return false;
+    };
+    const QString name = QDir::toNativeSeparators(path);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return fail(BmpFault::Missing, QStringLiteral("The picture file \"%1\" does not exist.").arg(name));
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return fail(BmpFault::Unreadable, QStringLiteral("The picture file \"%1\" cannot be read.").arg(name));
+    // Read once and judge the same bytes that get decoded.
+    const QByteArray data = file.readAll();
+    file.close();
+    QString why;
+    if (!pixelDataComplete(data, &why))
+        return fail(BmpFault::Incomplete, QStringLiteral("The picture file \"%1\" is incomplete: %2.").arg(name, why));
+    QImage loaded = decodePlain24(data);
+    if (loaded.isNull()) {
+        QBuffer buffer;
+        buffer.setData(data);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "bmp");
+        reader.setDecideFormatFromContent(false);
+        // Left on, the reader would load every image plugin to ask it about the data.
+        reader.setAutoDetectImageFormat(false);
+        loaded = reader.read();
+    }
+    if (loaded.isNull())
+        return fail(BmpFault::NotBmp, QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(name));
+    assign(loaded);
+    if (fault)
+        *fault = BmpFault::None;
+    return true;
+}
+
+void Bitmap::assign(const QImage &image)
+{
+    img_ = image.convertToFormat(QImage::Format_RGB32);
+    changed(img_.rect());
+}
+
+void Bitmap::transfer(int dx, int dy, int w, int h, const Bitmap &src, int sx, int sy, Rop rop)
+{
+    if (w <= 0 || h <= 0 || img_.isNull() || src.img_.isNull())
+        return;
+    // Clip the source to its picture, carry the cut over to the destination,
+    // clip that to ours, and carry the cut back: both stay inside their bounds.
+    const QRect s = QRect(sx, sy, w, h).intersected(src.img_.rect());
+    if (s.isEmpty())
+        return;
+    const QRect d = s.translated(dx - sx, dy - sy).intersected(img_.rect());
+    if (d.isEmpty())
+        return;
+    const int offX = sx - dx;
+    const int offY = sy - dy;
+
+    // A transfer within one picture reads from a copy, so overlapping
+    // rectangles see the source as it was before the transfer.
+    QImage own;
+    const QImage *from = &src.img_;
+    int fromX = d.x() + offX;
+    int fromY = d.y() + offY;
+    if (&src == this) {
+        own = img_.copy(fromX, fromY, d.width(), d.height());
+        from = &own;
+        fromX = 0;
+        fromY = 0;
+    }
+
+    for (int row = 0; row < d.height(); ++row) {
+        auto *out = reinterpret_cast<QRgb *>(img_.scanLine(d.y() + row)) + d.x();
+        const auto *in = reinterpret_cast<const QRgb *>(from->constScanLine(fromY + row)) + fromX;
+        switch (rop) {
+        case Rop::Copy:
+            for (int i = 0; i < d.width(); ++i)
+                out[i] = in[i] | kOpaque;
+            break;
+        case Rop::And:
+            for (int i = 0; i < d.width(); ++i)
+                out[i] = (out[i] & in[i]) | kOpaque;
+            break;
+        case Rop::Or:
+            for (int i = 0; i < d.width(); ++i)
+                out[i] = out[i] | in[i] | kOpaque;
+            break;
+        }
+    }
+    changed(d);
+}
+
+void Bitmap::putSprite(int dx, int dy, int w, int h, const Bitmap &sheet, int maskX, int maskY, int picX, int picY)
+{
+    transfer(dx, dy, w, h, sheet, maskX, maskY, Rop::And);
+    transfer(dx, dy, w, h, sheet, picX, picY, Rop::Or);
+}
+
+void Bitmap::fill(const QRect &r, QRgb color)
+{
+    const QRect d = r.intersected(img_.rect());
+    if (d.isEmpty())
+        return;
+    const QRgb c = color | kOpaque;
+    for (int y = d.top(); y <= d.bottom(); ++y) {
+        auto *out = reinterpret_cast<QRgb *>(img_.scanLine(y)) + d.x();
+        std::fill(out, out + d.width(), c);
+    }
+    changed(d);
+}
+
+QRgb Bitmap::pixel(int x, int y) const
+{
+    if (!img_.valid(x, y))
+        return 0;
+    return reinterpret_cast<const QRgb *>(img_.constScanLine(y))[x] | kOpaque;
+}
+
+void Bitmap::setPixel(int x, int y, QRgb color)
+{
+    if (!img_.valid(x, y))
+        return;
+    reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = color | kOpaque;
+    changed(QRect(x, y, 1, 1));
+}
+
+void Bitmap::line(int x0, int y0, int x1, int y1, QRgb color)
+{
+    if (img_.isNull() || (x0 == x1 && y0 == y1))
+        return;
+    const QRgb c = color | kOpaque;
+    const int ax = std::abs(x1 - x0);
+    const int ay = std::abs(y1 - y0);
+    const int stepX = x0 < x1 ? 1 : -1;
+    const int stepY = y0 < y1 ? 1 : -1;
+    int err = ax - ay;
+    int x = x0;
+    int y = y0;
+    QRect touched;
+    // The end point is left out, so polylines do not draw their joints twice.
+    while (x != x1 || y != y1) {
+        if (img_.valid(x, y)) {
+            reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = c;
+            touched |= QRect(x, y, 1, 1);
+        }
+        const int e2 = 2 * err;
+        if (e2 > -ay) {
+            err -= ay;
+            x += stepX;
+        }
+        if (e2 < ax) {
+            err += ax;
+            y += stepY;
+        }
+    }
+    if (!touched.isEmpty())
+        changed(touched);
+}
+
+QFont fontFor(const TextStyle &style)
+{
+    QFont font(style.family);
+    const int px = style.pixelHeight > 0 ? style.pixelHeight
+                                         : static_cast<int>(std::lround(style.pointSize * 96.0 / 72.0));
+    font.setPixelSize(px > 0 ? px : 1);
+    font.setBold(style.bold);
+    return font;
+}
+
+void Bitmap::textOut(int x, int y, const QString &text, const TextStyle &style)
+{
+    if (img_.isNull() || text.isEmpty())
+        return;
+    const QFont font = fontFor(style);
+    const QFontMetrics fm(font);
+    const int baseline = y + fm.ascent();
+    {
+        QPainter p(&img_);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        p.setFont(font);
+        p.setPen(QColor::fromRgb(style.color | kOpaque));
+        p.drawText(x, baseline, text);
+    }
+    // The ink may reach past the advance (overhangs), so report both boxes.
+    const QRect cell(x, y, fm.horizontalAdvance(text), fm.height());
+    const QRect ink = fm.boundingRect(text).translated(x, baseline).adjusted(-1, -1, 1, 1);
+    const QRect d = cell.united(ink).intersected(img_.rect());
+    if (!d.isEmpty())
+        changed(d);
+}
+
+int Bitmap::textWidth(const QString &text, const TextStyle &style) const
+{
+    return QFontMetrics(fontFor(style)).horizontalAdvance(text);
+}
+
+int Bitmap::textHeight(const TextStyle &style) const
+{
+    return QFontMetrics(fontFor(style)).height();
+}
+
+void Bitmap::textOutCentered(int cx, int y, const QString &text, const TextStyle &style)
+{
+    textOut(cx - textWidth(text, style) / 2, y, text, style);
+}
+
+void Bitmap::changed(const QRect &r)
+{
+    if (r.isEmpty())
+        return;
+    if (held_ > 0)
+        pending_ |= r;
+    else if (hook_)
+        hook_(r);
+}
+
+Bitmap::ChangeBatch::~ChangeBatch()
+{
+    if (--b_.held_ == 0 && !b_.pending_.isEmpty()) {
+        const QRect r = b_.pending_;
+        b_.pending_ = QRect();
+        if (b_.hook_)
+            b_.hook_(r);
+    }
+}
+
+} // namespace quirlo

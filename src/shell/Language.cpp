@@ -1,5 +1,0 @@
-#include "shell/Language.h"
-
-namespace quirlo {
-int tongue = -1;
-}

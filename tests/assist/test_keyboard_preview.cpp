@@ -1,0 +1,330 @@
+// The main window's overlay, pointer preview, keyboard play and first-visit
+// card, played as a player would: keys and pointer moves on the real window.
+#include "assist/Guide.h"
+#include "assist/Overlay.h"
+#include "assist/PressMap.h"
+#include "platform/graphics/PaintBox.h"
+#include "puzzles/Durev.h"
+#include "puzzles/PressTargets.h"
+#include "shell/Main.h"
+#include "support/PaintCounter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace quirlo;
+
+namespace {
+QString dataDir() { return QDir(qEnvironmentVariable("QUIRLO_DATA_DIR")).absolutePath() + QLatin1Char('/'); }
+} // namespace
+
+class TestKeyboardPreview : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    QString ini() const { return dir.filePath(QStringLiteral("quirlo.ini")); }
+
+    struct Window {
+        SettingsStore store;
+        Random rng{7};
+        TMainForm form;
+        PaintBox *box;
+        explicit Window(const QString &ini) : store(ini), form(store, dataDir(), rng)
+        {
+            if (!form.FormCreate())
+                qFatal("the main window could not start");
+            form.show();
+            if (!QTest::qWaitForWindowExposed(&form))
+                qFatal("the main window did not come up");
+            box = form.findChild<PaintBox *>(QStringLiteral("box"));
+        }
+        durev::Board board() { return static_cast<Durev *>(form.cycle().puzzle(0))->board(); }
+        int focus() const { return form.overlay()->focusTarget(); }
+    };
+
+private slots:
+    void init() { QFile::remove(ini()); }
+
+    // The arrows walk the 3 x 3 dials to the nearest one that way and stop
+    // at the edge; Tab goes to the level zone and back.
+    void arrowsWalkTheDials()
+    {
+        Window w(ini());
+        QCOMPARE(w.focus(), kNoTarget);
+        QTest::keyClick(&w.form, Qt::Key_Right);   // the first arrow shows the cursor
+        QCOMPARE(w.focus(), 0);
+        const struct {
+            Qt::Key key;
+            int to;
+        } walk[] = {{Qt::Key_Right, 1}, {Qt::Key_Right, 2}, {Qt::Key_Right, 2}, {Qt::Key_Down, 5},
+                    {Qt::Key_Down, 8},  {Qt::Key_Down, 8},  {Qt::Key_Left, 7},  {Qt::Key_Up, 4},
+                    {Qt::Key_Left, 3},  {Qt::Key_Left, 3},  {Qt::Key_Up, 0},    {Qt::Key_Up, 0}};
+        for (const auto &step : walk) {
+            QTest::keyClick(&w.form, step.key);
+            QCOMPARE(w.focus(), step.to);
+        }
+        QTest::keyClick(&w.form, Qt::Key_Tab);
+        QCOMPARE(w.focus(), int(BoardOverlay::kLevelZone));
+        QTest::keyClick(&w.form, Qt::Key_Tab);
+        QCOMPARE(w.focus(), 0);
+        // The next pointer move hides the cursor.
+        QTest::mouseMove(w.box, QPoint(10, 10));
+        QTest::mouseMove(w.box, QPoint(12, 12));
+        QCOMPARE(w.focus(), kNoTarget);
+    }
+
+    // Space and Enter press the left button at the cursor, Shift+Space and
+    // Backspace the right one: twenty presses each way bring the board back,
+    // and a key press leaves the board a click leaves.
+    void keysPressLikeTheMouse()
+    {
+        Window w(ini());
+        const durev::Board start = w.board();
+        QTest::keyClick(&w.form, Qt::Key_Down);
+        QTest::keyClick(&w.form, Qt::Key_Down);   // dial 3
+        QCOMPARE(w.focus(), 3);
+        QTest::keyClick(&w.form, Qt::Key_Space);
+        const durev::Board keyed = w.board();
+        QVERIFY(keyed != start);
+        QCOMPARE(w.focus(), 3);   // the cursor stays for the next press
+        QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsRunning));
+        QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QCOMPARE(w.board(), start);
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(79, 169));
+        QCOMPARE(w.board(), keyed);
+        // The click took the cursor away: the next key only brings it back.
+        QCOMPARE(w.focus(), kNoTarget);
+        QTest::keyClick(&w.form, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(w.board(), keyed);
+        QCOMPARE(w.focus(), 3);
+        QTest::keyClick(&w.form, Qt::Key_Space, Qt::ShiftModifier);
+        QCOMPARE(w.board(), start);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&w.form, i % 2 ? Qt::Key_Return : Qt::Key_Space);
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QCOMPARE(w.board(), start);
+    }
+
+    // On the level zone the keys are the level button (no question: nothing runs yet).
+    void levelZoneKeysChangeTheLevel()
+    {
+        Window w(ini());
+        QTest::keyClick(&w.form, Qt::Key_Tab);
+        QTest::keyClick(&w.form, Qt::Key_Return);
+        QCOMPARE(w.form.cycle().level(0), 2);
+        QCOMPARE(w.focus(), int(BoardOverlay::kLevelZone));
+        QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QTest::keyClick(&w.form, Qt::Key_Backspace);
+        QCOMPARE(w.form.cycle().level(0), 9);
+    }
+
+    // Resting on a dial outlines it, never by drawing into the board; off
+    // the dials and outside the box it goes, and the pointer with it.
+    void previewFollowsThePointer()
+    {
+        Window w(ini());
+        const QImage board = w.box->canvas().image().copy();
+        QTest::mouseMove(w.box, QPoint(260, 260));
+        QCOMPARE(w.focus(), 8);
+        QCOMPARE(w.box->cursor().shape(), Qt::PointingHandCursor);
+        QCOMPARE(w.box->canvas().image(), board);
+        QTest::mouseMove(w.box, QPoint(20, 20));
+        QCOMPARE(w.focus(), kNoTarget);
+        QCOMPARE(w.box->cursor().shape(), Qt::ArrowCursor);
+        QTest::mouseMove(w.box, QPoint(100, 100));
+        QCOMPARE(w.focus(), 0);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(w.box, &leave);
+        QCOMPARE(w.focus(), kNoTarget);
+        // A press drops the outline before the move; a level change drops a stale one.
+        QTest::mouseMove(w.box, QPoint(100, 100));
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
+        QCOMPARE(w.focus(), kNoTarget);
+        // A hint lasts until the next press, or lapses at a level change.
+        w.form.overlay()->showHint(4, 1);
+        QCOMPARE(w.form.overlay()->hintTarget(), 4);
+        QTest::mouseClick(w.box, Qt::RightButton, {}, QPoint(169, 169));
+        QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
+        w.form.overlay()->showHint(4, 0);
+        w.form.cycle().setLevel(0, 3);
+        QCOMPARE(w.form.overlay()->hintTarget(), kNoTarget);
+    }
+
+    // Twenty moves within one dial, and twenty over empty board, paint
+    // nothing; only a change of target does, and the board's canvas never.
+    void pointerMovesCostNothingWhenIdle()
+    {
+        Window w(ini());
+        QTest::mouseMove(w.box, QPoint(60, 60));
+        QCoreApplication::processEvents();
+        const QImage board = w.box->canvas().image().copy();
+        test::PaintCounter overlayPaints;
+        w.form.overlay()->installEventFilter(&overlayPaints);
+        for (int i = 0; i < 20; ++i) {
+            QTest::mouseMove(w.box, QPoint(61 + i, 60 + i));
+            QCoreApplication::processEvents();
+        }
+        for (int i = 0; i < 20; ++i) {
+            QTest::mouseMove(w.box, QPoint(5 + i, 5));
+            QCoreApplication::processEvents();
+        }
+        // One change of target: dial 0 to none.
+        QCOMPARE(overlayPaints.paints, 1);
+        QTest::mouseMove(w.box, QPoint(150, 150));   // dial 4 at level 1 turns only itself
+        QCoreApplication::processEvents();
+        QCOMPARE(overlayPaints.paints, 2);
+        // The outline is never drawn into the board's canvas.
+        QCOMPARE(w.box->canvas().image(), board);
+    }
+
+    // A dialog over the window takes the outline away while it is up.
+    void dialogDropsTheOutline()
+    {
+        Window w(ini());
+        w.form.createDialogs();
+        QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(79, 79));   // running: Mix asks first
+        QTest::mouseMove(w.box, QPoint(80, 80));
+        QTest::mouseMove(w.box, QPoint(260, 260));
+        QCOMPARE(w.focus(), 8);
+        int whileUp = 99;
+        auto *poll = new QTimer(&w.form);
+        connect(poll, &QTimer::timeout, poll, [&] {
+            if (QWidget *d = QApplication::activeModalWidget()) {
+                poll->stop();
+                whileUp = w.focus();
+                QTest::keyClick(d, Qt::Key_Escape);
+            }
+        });
+        poll->start(10);
+        w.form.button("MixBtn")->click();
+        QCOMPARE(whileUp, kNoTarget);
+        QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsRunning));   // answered No
+    }
+
+    void previewCanBeSwitchedOff()
+    {
+        {
+            SettingsStore s(ini());
+            s.writeBool(QStringLiteral("common"), QStringLiteral("preview"), false);
+            s.sync();
+        }
+        Window w(ini());
+        QTest::mouseMove(w.box, QPoint(260, 260));
+        QCOMPARE(w.focus(), kNoTarget);
+        QCOMPARE(w.box->cursor().shape(), Qt::ArrowCursor);
+        // Keyboard play keeps its cursor.
+        QTest::keyClick(&w.form, Qt::Key_Left);
+        QVERIFY(w.focus() != kNoTarget);
+    }
+
+    // The card takes the first key or click and nothing else happens; each
+    // puzzle's card shows once.
+    void cardTakesOnePressOnce()
+    {
+        Window w(ini());
+        GuideCard *card = w.form.guide();
+        const durev::Board start = w.board();
+        QVERIFY(card->showFirstVisit(0));
+        QVERIFY(card->isVisible());
+        QTest::keyClick(&w.form, Qt::Key_Right);
+        QVERIFY(!card->isVisible());
+        QCOMPARE(w.focus(), kNoTarget);   // the key did not show the cursor
+        QVERIFY(!card->showFirstVisit(0));
+        QVERIFY(card->showFirstVisit(2));
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(79, 79));
+        QVERIFY(!card->isVisible());
+        QCOMPARE(w.board(), start);
+        QCOMPARE(w.form.cycle().GameStatus[0], std::uint8_t(gsShuffled));
+        QCOMPARE(card->seen(), 0b101);
+    }
+
+    // RAZID's pivots: on the overlay, never in the canvas; the small board's
+    // rings at levels 1..4, the large board's at 5..10.
+    void razidPivotsFollowTheLevel()
+    {
+        QCOMPARE(pivots(3, 4).size(), std::size_t(13));
+        QCOMPARE(pivots(3, 5).size(), std::size_t(31));
+        QVERIFY(pivots(0, 1).empty() && pivots(1, 1).empty() && pivots(2, 4).empty());
+        {
+            SettingsStore s(ini());
+            s.writeInteger(QStringLiteral("common"), QStringLiteral("mode"), 3);
+            s.sync();
+        }
+        Window w(ini());
+        const QImage canvas = w.box->canvas().image().convertToFormat(QImage::Format_RGB32);
+        // On a scaled screen the grab has device pixels: one sample per canvas pixel.
+        const QImage shown = w.box->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                                 .scaled(canvas.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        int differ = 0;
+        for (int y = 0; y < canvas.height(); ++y)
+            for (int x = 0; x < canvas.width(); ++x)
+                if (canvas.pixel(x, y) != shown.pixel(x, y)) {
+                    ++differ;
+                    // Only within a pivot's reach of a ring's centre.
+                    bool nearPivot = false;
+                    for (const QPoint c : pivots(3, 1))
+                        nearPivot |= std::abs(x - c.x()) <= 5 && std::abs(y - c.y()) <= 5;
+                    QVERIFY2(nearPivot, qPrintable(QStringLiteral("(%1, %2)").arg(x).arg(y)));
+                }
+        QVERIFY(differ > 13 * 10);
+        // The brass shows at the centre of the inner ring.
+        QVERIFY(canvas.pixel(170, 167) != shown.pixel(170, 167));
+    }
+
+    // A hint: gold round the dials of its click, with the button's arrow
+    // above the press spot pointing its way; clearHint gives the board back.
+    void hintShowsTargetAndButton()
+    {
+        Window w(ini());
+        auto shown = [&] {
+            return w.box->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        };
+        const QImage before = shown();
+        // Gold pixels in a box of the board: (count on the left half, on the right half).
+        auto gold = [](const QImage &img, QRect r) {
+            QPair<int, int> n{0, 0};
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    const QRgb c = img.pixel(x, y);
+                    if (qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110)
+                        (x < r.center().x() ? n.first : n.second)++;
+                }
+            return n;
+        };
+        const QRect arrowRoom(169 - 9, 169 - 16 - 6, 19, 13);
+        QCOMPARE(gold(before, arrowRoom), qMakePair(0, 0));
+        w.form.overlay()->showHint(4, 0);
+        QCoreApplication::processEvents();
+        const QImage left = shown();
+        QVERIFY(gold(left, QRect(130, 130, 80, 80)).first + gold(left, QRect(130, 130, 80, 80)).second > 20);
+        // A left arrow: its head, the wider end, on the left.
+        QVERIFY(gold(left, arrowRoom).first > gold(left, arrowRoom).second);
+        w.form.overlay()->showHint(4, 1);
+        QCoreApplication::processEvents();
+        const QImage right = shown();
+        QVERIFY(gold(right, arrowRoom).second > gold(right, arrowRoom).first);
+        w.form.overlay()->clearHint();
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(), before);
+    }
+
+    // The first card says where the help is, the later ones don't; both languages.
+    void cardTexts()
+    {
+        for (int game = 0; game < 4; ++game) {
+            const QStringList first = GuideCard::lines(game, true);
+            const QStringList later = GuideCard::lines(game, false);
+            QCOMPARE(first.size(), later.size() + 1);
+            QVERIFY(first.last().contains(QStringLiteral("F1")));
+            QVERIFY(later.join(' ').contains(QStringLiteral("Ctrl+Z")));
+        }
+    }
+};
+
+QTEST_MAIN(TestKeyboardPreview)
+#include "test_keyboard_preview.moc"
