@@ -103,6 +103,7 @@ bool PlayCycle::start(int game, QString *error)
     helped_.fill(false);
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
+    notify(PlayWatcher::Change::SetUp);
     return true;
 }
 
@@ -125,20 +126,25 @@ void PlayCycle::SelectGame(int game)
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
         history_[game].clear();
+        notify(PlayWatcher::Change::SetUp);
     }
+    notify(PlayWatcher::Change::Switch);
     ui_.gameSelected();
     ui_.updateTimer();
 }
 
 template <class Deal>
-void PlayCycle::newDeal(Deal deal)
+bool PlayCycle::newDeal(Deal deal, bool sameDeal)
 {
     ui_.setTimerEnabled(false);
     if (status() == gsRunning && !ui_.askGiveUp()) {
         ui_.setTimerEnabled(true);
-        return;
+        return false;
     }
     ui_.boardReplaced();
+    if (!sameDeal)
+        for (PlayWatcher *w : watchers_)
+            w->dealEnding(GameIndex);
     deal(current());
     helped_[GameIndex] = false;
     GameClock[GameIndex] = 0;
@@ -146,24 +152,29 @@ void PlayCycle::newDeal(Deal deal)
     GameStatus[GameIndex] = gsShuffled;
     history_[GameIndex].clear();
     ui_.setTimerEnabled(true);
+    return true;
 }
 
 void PlayCycle::MixBtnClick()
 {
-    newDeal([](Puzzle &p) { p.PuzzleNewShuffle(); });
+    if (newDeal([](Puzzle &p) { p.PuzzleNewShuffle(); }, false))
+        notify(PlayWatcher::Change::Dealt);
 }
 
 void PlayCycle::OptionBtnMouseDown(int button)
 {
-    newDeal([button](Puzzle &p) { p.PuzzleChangeLevel(button); });
+    if (newDeal([button](Puzzle &p) { p.PuzzleChangeLevel(button); }, false))
+        notify(PlayWatcher::Change::Dealt);
 }
 
 void PlayCycle::Restart()
 {
     // The same deal again: hints already seen for it still count.
     const bool helped = helped_[GameIndex];
-    newDeal([](Puzzle &p) { p.PuzzleRestart(); });
-    helped_[GameIndex] = helped;
+    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true)) {
+        helped_[GameIndex] = helped;
+        notify(PlayWatcher::Change::Restart);
+    }
 }
 
 void PlayCycle::Undo()
@@ -174,6 +185,7 @@ void PlayCycle::Undo()
     if (const auto m = history_[GameIndex].undo()) {
         ui_.boardReplaced();
         current().playMove(inverse(*m));
+        notify(PlayWatcher::Change::Undo);
     }
 }
 
@@ -184,6 +196,7 @@ void PlayCycle::Redo()
     if (const auto m = history_[GameIndex].redo()) {
         ui_.boardReplaced();
         current().playMove(*m);
+        notify(PlayWatcher::Change::Redo);
     }
 }
 
@@ -234,11 +247,24 @@ void PlayCycle::PuzzleSolved()
         return;
     GameStatus[GameIndex] = gsSolved;
     ui_.updateTimer();
+    for (PlayWatcher *w : watchers_)
+        w->solved(GameIndex);
     PlayEffect(5);
     ui_.showSolved();
     MakeScoreKey();
     // A helped solve earns no place in the list; it is only shown.
     ui_.showBestTimes(ScoreKey, helped_[GameIndex] ? 0 : GameClock[GameIndex]);
+}
+
+void PlayCycle::removeWatcher(PlayWatcher *w)
+{
+    std::erase(watchers_, w);
+}
+
+void PlayCycle::notify(PlayWatcher::Change change)
+{
+    for (PlayWatcher *w : watchers_)
+        w->changed(GameIndex, change);
 }
 
 void PlayCycle::boxPaint()

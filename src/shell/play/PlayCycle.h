@@ -5,11 +5,13 @@
 // that shows a window.
 #include "puzzles/PuzzleServices.h"
 #include "shell/play/History.h"
+#include "shell/play/PlayWatcher.h"
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace quirlo {
 
@@ -133,15 +135,26 @@ public:
     Bitmap &StampableSheet() override { return sheet_; }
     Bitmap &WorkBitmap() override { return work_; }
     Bitmap &box() override { return box_; }
-    void moveMade(Move m) override { history_[GameIndex].record(m); }
+    void moveMade(Move m) override
+    {
+        history_[GameIndex].record(m);
+        notify(PlayWatcher::Change::Move);
+    }
+
+    // Watchers are told of every change to a deal (PlayWatcher.h); they
+    // outlive the play cycle's use of them or are removed first.
+    void addWatcher(PlayWatcher *w) { watchers_.push_back(w); }
+    void removeWatcher(PlayWatcher *w);
 
 private:
     Puzzle &current() const { return *puzzles_[GameIndex]; }
     // Mix, level change and restart: asked first while the game runs, then
     // `deal`, and the game starts afresh (clock 0, shuffled, no history).
+    // False when the player kept the running game.
     template <class Deal>
-    void newDeal(Deal deal);
+    bool newDeal(Deal deal, bool sameDeal);
     void openHelpAt(const QString &topic);
+    void notify(PlayWatcher::Change change);
 
     ShellUi &ui_;
     RandomSource &random_;
@@ -159,6 +172,7 @@ private:
     std::array<std::optional<std::int32_t>, kGames> storedSetting_{};
     std::array<History, kGames> history_;
     std::array<bool, kGames> helped_{};
+    std::vector<PlayWatcher *> watchers_;
 };
 
 } // namespace quirlo
