@@ -100,7 +100,7 @@ bool PlayCycle::start(int game, QString *error)
     GameClock.fill(0);
     for (History &h : history_)
         h.clear();
-    helped_.fill(false);
+    marks_.fill(DealMarks{});
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     notify(PlayWatcher::Change::SetUp);
@@ -122,7 +122,7 @@ void PlayCycle::SelectGame(int game)
     GameIndex = static_cast<std::uint8_t>(game);
     sheet_ = std::move(sheet);
     if (GameStatus[game] == gsNotSetUp) {
-        helped_[game] = false;
+        marks_[game] = DealMarks{};
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
         history_[game].clear();
@@ -146,7 +146,8 @@ bool PlayCycle::newDeal(Deal deal, bool sameDeal)
         for (PlayWatcher *w : watchers_)
             w->dealEnding(GameIndex);
     deal(current());
-    helped_[GameIndex] = false;
+    if (!sameDeal)
+        marks_[GameIndex] = DealMarks{};
     GameClock[GameIndex] = 0;
     timboxPaint();
     GameStatus[GameIndex] = gsShuffled;
@@ -169,12 +170,9 @@ void PlayCycle::OptionBtnMouseDown(int button)
 
 void PlayCycle::Restart()
 {
-    // The same deal again: hints already seen for it still count.
-    const bool helped = helped_[GameIndex];
-    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true)) {
-        helped_[GameIndex] = helped;
+    // The same deal again: its marks (hints already seen) still count.
+    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true))
         notify(PlayWatcher::Change::Restart);
-    }
 }
 
 void PlayCycle::Undo()
@@ -253,7 +251,7 @@ void PlayCycle::PuzzleSolved()
     ui_.showSolved();
     MakeScoreKey();
     // A helped solve earns no place in the list; it is only shown.
-    ui_.showBestTimes(ScoreKey, helped_[GameIndex] ? 0 : GameClock[GameIndex]);
+    ui_.showBestTimes(ScoreKey, marks_[GameIndex].helped ? 0 : GameClock[GameIndex]);
 }
 
 void PlayCycle::removeWatcher(PlayWatcher *w)

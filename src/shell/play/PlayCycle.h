@@ -4,6 +4,7 @@
 // It knows no widget; the main window lends it a ShellUi for everything
 // that shows a window.
 #include "puzzles/PuzzleServices.h"
+#include "shell/play/DealMarks.h"
 #include "shell/play/History.h"
 #include "shell/play/PlayWatcher.h"
 #include <QString>
@@ -110,8 +111,10 @@ public:
 
     // A deal in which a hint was used: its solve shows the best-times list
     // only as a plain view. A new deal (shuffle, level, set-up) clears it.
-    void markHelped() { helped_[GameIndex] = true; }
-    bool helped() const { return helped_[GameIndex]; }
+    void markHelped() { marks_[GameIndex].helped = true; }
+    bool helped() const { return marks_[GameIndex].helped; }
+    DealMarks &marks(int game) { return marks_[game]; }
+    const DealMarks &marks(int game) const { return marks_[game]; }
 
     // Services the puzzles call.
     void PlayEffect(int effect) override
@@ -171,7 +174,7 @@ private:
     std::array<std::int32_t, kGames> storedLevel_{1, 1, 1, 1};
     std::array<std::optional<std::int32_t>, kGames> storedSetting_{};
     std::array<History, kGames> history_;
-    std::array<bool, kGames> helped_{};
+    std::array<DealMarks, kGames> marks_{};
     std::vector<PlayWatcher *> watchers_;
 };
 
