@@ -730,6 +730,64 @@ private slots:
         QCOMPARE(ui.solvedShown, 1);
     }
 
+    // A watcher hears of every change to a deal in order, the deal that a new
+    // one replaces while it still stands, a solve before the press that made it,
+    // and nothing of a question answered No.
+    void watchersHearEveryChange()
+    {
+        struct Log : PlayWatcher {
+            PlayCycle *c = nullptr;
+            QStringList seen;
+            void changed(int game, Change change) override
+            {
+                static const char *const name[] = {"move", "undo", "redo", "restart", "switch", "setup", "dealt"};
+                seen << QStringLiteral("%1 %2").arg(QLatin1String(name[int(change)])).arg(game);
+            }
+            void dealEnding(int game) override
+            {
+                seen << QStringLiteral("ending %1 status %2 moves %3")
+                            .arg(game)
+                            .arg(c->GameStatus[game])
+                            .arg(c->history(game).canUndo() ? "some" : "none");
+            }
+            void solved(int game) override { seen << QStringLiteral("solved %1").arg(game); }
+        } log;
+        RealGames real(ui, rng, box, timbox, digits, realDir());
+        PlayCycle &c = real.cycle;
+        log.c = &c;
+        c.setLevel(0, 1);   // at level 1 a click on dial 4 turns it alone
+        QString why;
+        QVERIFY2(c.start(0, &why), qPrintable(why));
+        c.addWatcher(&log);
+        const QPoint at = RealGames::pressPoint(0, 4);
+        c.boxMouseDown(0, at.x(), at.y());
+        c.Undo();
+        c.Redo();
+        ui.giveUpAnswer = false;
+        c.MixBtnClick();
+        c.Restart();
+        ui.giveUpAnswer = true;
+        c.MixBtnClick();
+        c.SelectGame(1);
+        c.SelectGame(0);
+        static_cast<Durev *>(c.puzzle(0))->setBoard(durev::solvedBoard());
+        c.boxMouseDown(1, at.x(), at.y());   // right button: turned back, solved
+        c.boxMouseDown(0, at.x(), at.y());
+        c.Restart();
+        c.OptionBtnMouseDown(0);
+        c.removeWatcher(&log);
+        c.MixBtnClick();
+        const QStringList expected = {
+            "move 0", "undo 0", "redo 0",
+            QStringLiteral("ending 0 status %1 moves some").arg(gsRunning), "dealt 0",
+            "setup 1", "switch 1", "switch 0",
+            "move 0", "solved 0", "move 0",
+            "restart 0",
+            QStringLiteral("ending 0 status %1 moves none").arg(gsShuffled), "dealt 0",
+        };
+        QCOMPARE(log.seen, expected);
+    }
+
     // ZEDUZI stamps its platforms into the sheet it is lent; every visit
     // brings a fresh sheet from the file, and the first paint stamps again.
     void zeduziStampsEveryVisit()
