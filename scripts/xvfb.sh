@@ -2,7 +2,7 @@
 # starts a private Xvfb, sets xvfb_pid and points DISPLAY at it. Needs $work.
 # Xvfb picks a free display itself and tells its number once it accepts clients.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${QUIRLO_XVFB_SCREEN:-1024x768x24}" -nolisten tcp "$@" \
+  Xvfb -displayfd 3 -screen 0 "${QUIRLO_XVFB_SCREEN:-1024x768x24}" -nolisten tcp -noreset "$@" \
     3>"$work/display" 2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
