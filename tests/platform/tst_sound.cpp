@@ -368,6 +368,46 @@ private slots:
         QVERIFY(t.elapsed() < 5000);
     }
 
+    // An effect over music of any level stays below the ceiling, never
+    // clipped; music alone well under it passes untouched once the effect is over.
+    void effectsOverMusicStayBelowTheCeiling_data()
+    {
+        QTest::addColumn<float>("level");
+        QTest::newRow("quiet music") << 0.1f;
+        QTest::newRow("loud music") << 0.5f;
+        QTest::newRow("music at full scale") << 1.0f;
+    }
+    void effectsOverMusicStayBelowTheCeiling()
+    {
+        QFETCH(float, level);
+        struct Tone final : audio::MusicSource {
+            float level;
+            long n = 0;
+            bool render(float *stereo, int frames) override
+            {
+                for (int i = 0; i < frames; ++i, ++n)
+                    stereo[2 * i] = stereo[2 * i + 1] = level * float(std::sin(2 * M_PI * 220 * double(n) / audio::kRate));
+                return true;
+            }
+        } tone;
+        tone.level = level;
+        ManualOutput out;
+        out.mixer.setMusic(&tone);
+        out.mixer.wakeMusic();
+        EffectPlayer effects(std::shared_ptr<audio::Output>(&out, [](audio::Output *) {}));
+        effects.load(soundEffects());
+        effects.play(5);   // the fanfare, the longest and loudest
+        float peak = 0;
+        while (out.mixer.hasEffect())
+            peak = std::max(peak, out.block());
+        QVERIFY2(peak <= audio::kCeiling + 1e-5f && peak > 0.8f, qPrintable(QString::number(peak)));
+        if (level < 0.8f) {
+            for (int i = 0; i < 30; ++i)
+                out.block();
+            QVERIFY(std::abs(out.block() - level) < 0.002f);
+        }
+    }
+
     // The current effect over the music; a new effect cuts off the old one,
     // and the output rests once all is quiet.
     void mixerCutsOffTheOldEffect()

@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quirlo::audio {
@@ -30,10 +31,26 @@ bool Mixer::render(float *stereo, int frames)
             effect_.reset();
         sounded = sounded || n > 0;
     }
-    for (int i = 0; i < frames * 2; ++i)
-        stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+    limit(stereo, frames);
     silent_ = sounded ? 0 : silent_ + frames;
     return sounded;
+}
+
+void Mixer::limit(float *stereo, int frames)
+{
+    // An effect over the loudest bars of the music can add up past full
+    // scale. The gain drops at once to what keeps the frame under the
+    // ceiling, so nothing is ever clipped, and recovers with a time constant
+    // of 50 ms, too slowly to be heard as distortion.
+    constexpr float kRecover = 1.0f / (0.05f * float(kRate));
+    for (int i = 0; i < frames; ++i) {
+        float &l = stereo[2 * i], &r = stereo[2 * i + 1];
+        const float peak = std::max(std::abs(l), std::abs(r));
+        const float room = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain_ = std::min(room, gain_ + (1.0f - gain_) * kRecover);
+        l *= gain_;
+        r *= gain_;
+    }
 }
 
 } // namespace quirlo::audio

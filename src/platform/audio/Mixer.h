@@ -18,6 +18,9 @@ public:
     virtual bool render(float *stereo, int frames) = 0;
 };
 
+// No frame leaves the mixer louder than this (-1.2 dBFS).
+constexpr float kCeiling = 0.87f;
+
 using Samples = std::shared_ptr<const std::vector<std::int16_t>>;   // mono, kRate
 
 class Mixer {
@@ -41,11 +44,14 @@ public:
     long silentFrames() const { return silent_; }
 
 private:
+    void limit(float *stereo, int frames);
+
     Samples effect_;
     std::size_t pos_ = 0;
     MusicSource *music_ = nullptr;
     bool musicAwake_ = false;
     long silent_ = 0;
+    float gain_ = 1.0f;   // the limiter's, 1 while nothing comes near full scale
 };
 
 // An output a player hands its sound to; the real one is SoundOutput. Every
