@@ -19,9 +19,11 @@ namespace {
 constexpr pa_usec_t kLatencyUs = 30000;
 // Quiet this long, the stream is corked: an idle game gets no wake-ups.
 constexpr long kIdleFrames = kRate / 2;
-// Music waiting for a server looks again after 250 ms, then less often.
+// Music waiting for a server looks again after 250 ms, then every 500 ms:
+// it comes back within half a second of the server's return, and a failed
+// look at a missing socket costs next to nothing.
 constexpr int kFirstRetryMs = 250;
-constexpr int kLastRetryMs = 4000;
+constexpr int kLastRetryMs = 500;
 // Effects may look for a server this often.
 constexpr auto kEffectRetry = std::chrono::milliseconds(100);
 
