@@ -328,7 +328,7 @@ std::vector<Piece> pieces()
     std::vector<Piece> list;
     // Morning dew: a gentle celesta song over a warm pad and harp, F major.
     list.push_back({"quirlo-1-morning-dew.mid", "Morning Dew", 74, 4, 11, F, {F, G, A, Bb, C, D, E},
-                    8 /*celesta*/, 89 /*warm pad*/, 32 /*soft bass*/, 46 /*harp*/, 3.7, 65, 81,
+                    8 /*celesta*/, 89 /*warm pad*/, 32 /*soft bass*/, 46 /*harp*/, 1.7, 65, 81,
                     {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {4, 2, 2}, {2, 2, 4}},
                     {2, 2, 4},
                     {0, 1, 2, 3, 2, 1, 2, 1},
@@ -338,7 +338,7 @@ std::vector<Piece> pieces()
                     {maj(Bb), maj(C), maj(F), maj(F)}});
     // Moon lake: a slow waltz, music box over harp, A minor turning to C.
     list.push_back({"quirlo-2-moon-lake.mid", "Moon Lake", 84, 3, 23, A, {A, B, C, D, E, F, G},
-                    10 /*music box*/, 89 /*warm pad*/, 32 /*soft bass*/, 46 /*harp*/, 3.3, 69, 84,
+                    10 /*music box*/, 89 /*warm pad*/, 32 /*soft bass*/, 46 /*harp*/, 1.8, 69, 84,
                     {{2, 2, 2}, {3, 1, 2}, {4, 2}, {2, 1, 1, 2}},
                     {6},
                     {0, -1, 1, 2, 3, 2},
@@ -348,7 +348,7 @@ std::vector<Piece> pieces()
                     {maj(F), maj(E), mnr(A), mnr(A)}});
     // Cloud play: light and airy, glockenspiel with marimba and a warm pad, D major.
     list.push_back({"quirlo-3-cloud-play.mid", "Cloud Play", 92, 4, 37, D, {D, E, Fs, G, A, B, Cs},
-                    9 /*glockenspiel*/, 89 /*warm pad*/, 32 /*soft bass*/, 12 /*marimba*/, 2.7, 66, 83,
+                    9 /*glockenspiel*/, 89 /*warm pad*/, 32 /*soft bass*/, 12 /*marimba*/, 0.9, 66, 83,
                     {{2, 2, 2, 2}, {1, 1, 2, 2, 2}, {3, 1, 4}, {2, 2, 1, 1, 2}, {4, 4}},
                     {4, 4},
                     {0, 2, 1, 2, 3, 2, 1, 2},

@@ -180,31 +180,31 @@ std::vector<Voice> family()
                      return std::vector<Partial>{{1, 1, kForever}, {2, 0.1, 0.5}, {3, 0.035, 0.3},
                                                  {6.27, 0.32, 0.09}, {17.55, 0.12, 0.025}};
                  },
-                 {0.12, 0.004, 6000}, percussive(4.0, 1.2, 40), 0});
+                 {0.12, 0.004, 6000}, percussive(7.0, 1.2, 40), 0});
     // Felt hammers on tuned steel plates over wooden resonators.
     v.push_back({"Celesta", {0, 8}, {55, 62, 69, 76, 83, 90}, 32000, 0.3, 0.1,
                  [](double) {
                      return std::vector<Partial>{{1, 1, kForever}, {2, 0.12, 0.6}, {3, 0.05, 0.25},
                                                  {4, 0.22, 0.12}, {10, 0.06, 0.03}};
                  },
-                 {0.1, 0.006, 3000}, percussive(3.0, 0.5, 50), 0});
+                 {0.1, 0.006, 3000}, percussive(6.0, 0.5, 40), 0});
     // Free steel bars (modes 2.76, 5.40, 8.93), struck with hard mallets.
     v.push_back({"Glockenspiel", {9}, {62, 69, 76, 83, 90, 97}, 32000, 0.3, 0.1,
                  [](double) {
                      return std::vector<Partial>{{1, 1, kForever}, {2.76, 0.3, 0.25}, {5.40, 0.14, 0.09},
                                                  {8.93, 0.06, 0.04}};
                  },
-                 {0.18, 0.002, 9000}, percussive(3.5, 0.8, 40), 0});
+                 {0.18, 0.002, 9000}, percussive(7.0, 0.8, 40), 0});
     // Rosewood bars tuned 1:4:10 over pipes; the mallet's knock is woody.
     v.push_back({"Marimba", {12}, {40, 48, 56, 64, 72, 80, 88}, 32000, 0.2, 0.08,
                  [](double) {
                      return std::vector<Partial>{{1, 1, kForever}, {4, 0.3, 0.06}, {10, 0.08, 0.02}};
                  },
-                 {0.25, 0.003, 2000}, percussive(2.2, 0.35, 60), 0});
+                 {0.25, 0.003, 2000}, percussive(3.5, 0.35, 50), 0});
     // Gut strings plucked near an end.
     v.push_back({"Harp", {46}, {36, 43, 50, 57, 64, 71, 78, 85}, 32000, 0.45, 0.06,
                  [](double f0) { return plucked(f0, 0.13, 1.4, 0.5, 40); },
-                 {0.05, 0.003, 4000}, percussive(6.0, 1.0, 40), 0});
+                 {0.05, 0.003, 4000}, percussive(8.0, 1.0, 40), 0});
     // A round plucked bass: few harmonics, a soft thump.
     v.push_back({"Soft Bass", {32, 33}, {28, 35, 42, 49, 56}, 22050, 0.4, 0.1,
                  [](double f0) { return plucked(f0, 0.3, 1.8, 0.6, 8); },
