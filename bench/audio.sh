@@ -4,9 +4,17 @@
 #  - music off: the delay from each X click on a DUREV dial to the first loud
 #    5 ms of the monitor recording (median of 20), the peak resident memory,
 #    and the wake-ups of the sound threads 5 s after the last effect;
-#  - music on: the CPU while the music plays, then $QUIRLO_BENCH_MINUTES
-#    (default 10) of play, the music switched to the next piece every third
-#    of the time (all three pieces heard), and the resident memory at the end.
+#  - music on: the CPU while the music plays, the peak of effects over the
+#    music, then $QUIRLO_BENCH_MINUTES (default 10) of play, the music
+#    switched to the next piece every third of the time (all three pieces
+#    heard), the resident memory at the end and 5 s after switching it off;
+#  - music under load: four busy processes, $QUIRLO_BENCH_LOAD_MINUTES
+#    (default 5) of music from the game and of a tone from a plain client
+#    with a 30 ms buffer, side by side on two sinks; gaps of 5 ms or more;
+#  - the sound server restarted under playing music: the time until it is
+#    heard again.
+# Before all, each piece's integrated loudness (EBU R128) as FluidSynth
+# renders it at the game's gain (needs fluidsynth and ffmpeg).
 # Usage: bash bench/audio.sh [path/to/quirlo]   (default: builds build/quirlo)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,6 +22,18 @@ cd "$(dirname "$0")/.."
 . bench/lib.sh
 program_or_build "${1:-}"
 minutes=${QUIRLO_BENCH_MINUTES:-10}
+load_minutes=${QUIRLO_BENCH_LOAD_MINUTES:-5}
+data=$(dirname "$prog")
+if command -v fluidsynth >/dev/null && command -v ffmpeg >/dev/null; then
+  for mid in "$data"/quirlo-*.mid; do
+    fluidsynth -ni -g 1.0 -r 48000 -F "${TMPDIR:-/tmp}/quirlo-piece.wav" "$data/quirlo.sf2" "$mid" >/dev/null 2>&1
+    lufs=$(ffmpeg -hide_banner -nostats -i "${TMPDIR:-/tmp}/quirlo-piece.wav" -af ebur128 -f null - 2>&1 | awk '$1 == "I:" {v = $2} END {print v}')
+    echo "loudness of $(basename "$mid"): $lufs LUFS"
+  done
+  rm -f "${TMPDIR:-/tmp}/quirlo-piece.wav"
+else
+  echo "loudness not measured: apt-get install fluidsynth ffmpeg"
+fi
 work=$(mktemp -d)
 app_pid=""; pa_pid=""; xvfb_pid=""
 trap 'kill $app_pid $pa_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -28,6 +48,7 @@ pa_pid=$!
 for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
 pactl info >/dev/null 2>&1 || { echo "no PulseAudio server could be started"; exit 1; }
 pactl set-default-sink bench
+pactl load-module module-null-sink sink_name=plain rate=44100 channels=2 >/dev/null
 
 start_xvfb
 export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
@@ -128,6 +149,17 @@ stop_game
 start_game 1
 a=$(cpu); sleep 10; b=$(cpu)
 echo "CPU while the music plays: $(( (b - a) * 1000 / ticks / 100 )).$(( (b - a) * 1000 / ticks % 100 / 10 )) % of a core ($(pactl list short sink-inputs | wc -l) stream)"
+# Effects over the music: the peak of 20 clicks' worth of the monitor.
+parec -d bench.monitor --format=s16le --rate=44100 --channels=2 --raw >"$work/over.raw" &
+rec_pid=$!
+for _ in $(seq 20); do xdotool mousemove $((mx + 79)) $((my + 33 + 79)) click 1; sleep 0.7; done
+kill $rec_pid; wait $rec_pid 2>/dev/null || true
+python3 - "$work/over.raw" <<'PY'
+import array, math, sys
+a = array.array('h'); raw = open(sys.argv[1], 'rb').read(); a.frombytes(raw[:len(raw) // 2 * 2])
+p = max((abs(v) for v in a), default=0)
+print(f"peak of effects over the music: {20 * math.log10(max(p, 1) / 32768):.2f} dBFS")
+PY
 # Every third of the time the next piece: off and on again.
 for piece in 2 3 1; do
   for _ in $(seq $((minutes * 20))); do
@@ -141,4 +173,81 @@ for piece in 2 3 1; do
 done
 on_rss=$(kib VmRSS)
 echo "resident memory after $minutes min with music, three pieces heard: $on_rss kB ($(( (on_rss - off_rss) / 1024 )) MB above music off; peak $(kib VmHWM) kB)"
+xdotool mousemove $((mx + 112)) $((my + 16)) click 1
+sleep 5
+echo "resident memory 5 s after switching the music off: $(kib VmRSS) kB"
+stop_game
+
+# Run 3, music under load, beside a plain client with a 30 ms buffer.
+# zero_gaps FILE: stretches of 5 ms or more of digital silence after the first sound.
+zero_gaps() {
+  python3 - "$1" <<'PY'
+import array, sys
+a = array.array('h'); raw = open(sys.argv[1], 'rb').read(); a.frombytes(raw[:len(raw) // 4 * 4])
+mono = a[0::2]
+start = next((i for i, v in enumerate(mono) if v), len(mono))
+gaps, run = [], 0
+for v in mono[start:]:
+    if v == 0:
+        run += 1
+    else:
+        if run >= 220:
+            gaps.append(run * 1000 // 44100)
+        run = 0
+print(len(gaps), max(gaps, default=0), (len(mono) - start) // 44100)
+PY
+}
+start_game 1
+python3 -c '
+import math, sys
+one = b"".join(int(8000 * math.sin(2 * math.pi * 440 * i / 44100)).to_bytes(2, "little", signed=True) * 2 for i in range(44100))
+while True:
+    sys.stdout.buffer.write(one)' 2>/dev/null | pacat -d plain --format=s16le --rate=44100 --channels=2 --latency-msec=30 --raw &
+plain_pid=$!
+sleep 2
+parec -d bench.monitor --format=s16le --rate=44100 --channels=2 --raw >"$work/game.raw" &
+rec_game=$!
+parec -d plain.monitor --format=s16le --rate=44100 --channels=2 --raw >"$work/plain.raw" &
+rec_plain=$!
+busy=()
+for _ in 1 2 3 4; do (while :; do :; done) & busy+=($!); done
+sleep $((load_minutes * 60))
+kill "${busy[@]}" $rec_game $rec_plain $plain_pid 2>/dev/null || true
+wait $rec_game $rec_plain 2>/dev/null || true
+read -r game_gaps game_max game_s < <(zero_gaps "$work/game.raw")
+read -r plain_gaps plain_max plain_s < <(zero_gaps "$work/plain.raw")
+echo "dropouts under a load of 4: game $game_gaps in $game_s s of music (longest $game_max ms), plain 30 ms client $plain_gaps in $plain_s s (longest $plain_max ms)"
+
+# The sound server restarted under playing music: until it is heard again.
+kill $pa_pid; wait $pa_pid 2>/dev/null || true
+start_pulse_again() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    -L "module-null-sink sink_name=bench rate=44100 channels=2" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
+    >"$work/pulse.log" 2>&1 &
+  pa_pid=$!
+  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+}
+sleep 2
+t_server=$(date +%s%N)
+start_pulse_again
+parec -d bench.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=5 >"$work/back.raw" &
+rec_back=$!
+t_rec=$(date +%s%N)
+sleep 4
+kill $rec_back; wait $rec_back 2>/dev/null || true
+# From the server's start: the recording begins once it answers, so music
+# already sounding in its first sample came back sooner still.
+python3 - "$work/back.raw" $(( (t_rec - t_server) / 1000000 )) <<'PY'
+import array, sys
+a = array.array('h'); raw = open(sys.argv[1], 'rb').read(); a.frombytes(raw[:len(raw) // 4 * 4])
+lead = int(sys.argv[2])
+first = next((i for i, v in enumerate(a[0::2]) if abs(v) > 30), None)
+if first is None:
+    print("music back after the server's restart: not within 4 s")
+elif first == 0:
+    print(f"music back after the server's restart: within {lead} ms (sounding when the recording began)")
+else:
+    print(f"music back after the server's restart: {lead + first * 1000 // 44100} ms")
+PY
 stop_game

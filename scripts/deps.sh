@@ -11,8 +11,8 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   libfontconfig-dev
   # Sound: one stream on the desktop's sound server (libpulse), music through
-  # FluidSynth with the General MIDI soundfont (/usr/share/sounds/sf2/FluidR3_GM.sf2).
-  libpulse-dev libfluidsynth-dev fluid-soundfont-gm
+  # FluidSynth with the game's own soundfont (data/quirlo.sf2).
+  libpulse-dev libfluidsynth-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   # A real X server for the smoke test, a pointer to click with, screenshots,
@@ -37,15 +37,26 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
+sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
     # A Debian installed with a root password has no sudo.
-    echo "Quirlo needs Debian packages that are missing, and sudo is not installed; install them as root with: su -c \"apt-get install ${missing[*]}\"" >&2
+    echo "Quirlo needs Debian packages that are missing, and sudo is not installed; install them as root with:" >&2
+    echo "  su -c \"apt-get update && apt-get install --no-install-recommends ${missing[*]}\"" >&2
+    echo "and then run this command again." >&2
     exit 1
   fi
-  sudo="sudo"
+  sudo=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# sudo resets the environment: env carries DEBIAN_FRONTEND through to apt, so
+# debconf never stops to ask. dpkg's unpacking chatter goes to a log, shown
+# only when something fails.
+log="$(mktemp "${TMPDIR:-/tmp}/quirlo-deps.XXXXXX")"
+trap 'rm -f "$log"' EXIT
+if ! { "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq &&
+       "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "Installing the packages failed (see above)." >&2
+  exit 1
+fi

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # deb.sh BUILD SOURCE: cpack -G DEB makes a package with the right control
-# fields, the runtime libraries and the soundfont as dependencies, and exactly
-# the game's files under /usr.
+# fields, the runtime libraries as dependencies (not the system's soundfont:
+# the game brings its own), and exactly the game's files under /usr.
 set -euo pipefail
 build=$1 source=$2
 work=$(mktemp -d)
@@ -19,9 +19,10 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ -n "$(field Maintainer)" ] && [ -n "$(field Description)" ] || fail "no maintainer or description"
 depends=$(field Depends)
-for p in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libpulse0 libfluidsynth3 fluid-soundfont-gm; do
+for p in libqt6core6 libqt6gui6 libqt6widgets6 qt6-qpa-plugins libpulse0 libfluidsynth3; do
   grep -qE "(^|[ ,|])$p( |,|$)" <<<"$depends" || fail "Depends lacks $p: $depends"
 done
+grep -q soundfont <<<"$depends" && fail "Depends names a soundfont package: $depends"
 grep -q asan <<<"$depends" && fail "Depends names a sanitizer library: $depends"
 grep -qi multimedia <<<"$depends" && fail "Depends names Qt Multimedia: $depends"
 
@@ -32,7 +33,7 @@ shopt -s nullglob
 want=(/usr/bin/quirlo /usr/share/applications/example.zintar.Quirlo.desktop
       /usr/share/metainfo/example.zintar.Quirlo.metainfo.xml /usr/share/man/man6/quirlo.6.gz
       /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/example.zintar.Quirlo.png)
-for f in "$source"/data/*.bmp "$source"/data/*.mid "$source"/data/QRLO.HLP; do
+for f in "$source"/data/*.bmp "$source"/data/*.mid "$source"/data/quirlo.sf2 "$source"/data/QRLO.HLP; do
   want+=("/usr/share/quirlo/$(basename "$f")")
 done
 # The sound modules, in the package's private library folder.

@@ -9,9 +9,12 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <fluidsynth.h>
 #include <sys/stat.h>
 
 using namespace quirlo;
@@ -131,8 +134,7 @@ private slots:
     void shippedPiecesSound()
     {
         const QString soundfont = findSoundfont();
-        if (soundfont.isEmpty())
-            QSKIP("no General MIDI soundfont installed (fluid-soundfont-gm)");
+        QVERIFY2(!soundfont.isEmpty(), "no soundfont: data/quirlo.sf2 is missing");
         const QDir data(qEnvironmentVariable("QUIRLO_DATA_DIR"));
         const QStringList pieces = data.entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name);
         QCOMPARE(pieces.size(), 3);
@@ -153,6 +155,84 @@ private slots:
             const double rms = std::sqrt(sum / pcm.size());
             // Clearly audible, and not clipping.
             QVERIFY2(rms > 300 && peak < 32000, qPrintable(QStringLiteral("%1: rms %2, peak %3").arg(name).arg(rms).arg(peak)));
+        }
+    }
+
+    // Every program a piece chooses is in the game's soundfont, and every
+    // channel that plays notes is heard: each MIDI channel is rendered to its
+    // own dry stereo pair.
+    void everyChannelOfEveryPieceSounds_data()
+    {
+        QTest::addColumn<QString>("piece");
+        for (const char *name : {"quirlo-1-morning-dew.mid", "quirlo-2-moon-lake.mid", "quirlo-3-cloud-play.mid"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void everyChannelOfEveryPieceSounds()
+    {
+        QFETCH(QString, piece);
+        const QByteArray midi = readPiece(QDir(qEnvironmentVariable("QUIRLO_DATA_DIR")).filePath(piece));
+        QVERIFY(isPlayableMidi(midi));
+        fluid_settings_t *settings = new_fluid_settings();
+        fluid_settings_setint(settings, "synth.audio-channels", 16);
+        fluid_settings_setint(settings, "synth.audio-groups", 16);
+        fluid_settings_setint(settings, "synth.reverb.active", 0);
+        fluid_settings_setint(settings, "synth.chorus.active", 0);
+        fluid_synth_t *synth = new_fluid_synth(settings);
+        const auto cleanUp = qScopeGuard([&] {
+            delete_fluid_synth(synth);
+            delete_fluid_settings(settings);
+        });
+        QVERIFY(fluid_synth_sfload(synth, QFile::encodeName(findSoundfont()).constData(), 1) != FLUID_FAILED);
+        struct Seen {
+            fluid_synth_t *synth;
+            std::array<bool, 16> notes{};
+            std::vector<int> missing;   // programs
+        } seen{synth, {}, {}};
+        fluid_player_t *player = new_fluid_player(synth);
+        const auto dropPlayer = qScopeGuard([&] { delete_fluid_player(player); });
+        fluid_player_set_playback_callback(
+            player,
+            [](void *data, fluid_midi_event_t *event) {
+                auto *s = static_cast<Seen *>(data);
+                const int channel = fluid_midi_event_get_channel(event);
+                const int type = fluid_midi_event_get_type(event);
+                if (type == 0x90 && fluid_midi_event_get_velocity(event) > 0)
+                    s->notes[std::size_t(channel)] = true;
+                const int done = fluid_synth_handle_midi_event(s->synth, event);
+                // FluidSynth stands in its first preset for a program the font lacks.
+                if (type == 0xc0) {
+                    fluid_preset_t *preset = fluid_synth_get_channel_preset(s->synth, channel);
+                    if (!preset || fluid_preset_get_num(preset) != fluid_midi_event_get_program(event))
+                        s->missing.push_back(fluid_midi_event_get_program(event));
+                }
+                return done;
+            },
+            &seen);
+        QCOMPARE(fluid_player_add_mem(player, midi.constData(), size_t(midi.size())), FLUID_OK);
+        QCOMPARE(fluid_player_play(player), FLUID_OK);
+        constexpr int kBlock = 1024;
+        std::vector<std::vector<float>> out(32, std::vector<float>(kBlock));
+        std::vector<float *> outs;
+        for (auto &o : out)
+            outs.push_back(o.data());
+        std::array<float, 16> peak{};
+        for (int blocks = 0; fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && blocks < 12000; ++blocks) {
+            for (auto &o : out)
+                std::fill(o.begin(), o.end(), 0.0f);
+            QCOMPARE(fluid_synth_process(synth, kBlock, 0, nullptr, 32, outs.data()), FLUID_OK);
+            for (int i = 0; i < 32; ++i) {
+                float &p = peak[std::size_t(i / 2)];
+                for (std::size_t k = 0; k < kBlock && p <= 0.01f; ++k)   // heard once is enough
+                    p = std::max(p, std::abs(out[std::size_t(i)][k]));
+            }
+        }
+        QCOMPARE(fluid_player_get_status(player), FLUID_PLAYER_DONE);
+        QCOMPARE(seen.missing, std::vector<int>());
+        QVERIFY(std::count(seen.notes.begin(), seen.notes.end(), true) >= 4);
+        for (int c = 0; c < 16; ++c) {
+            if (seen.notes[std::size_t(c)])   // -40 dBFS: clearly heard, not a stray voice
+                QVERIFY2(peak[std::size_t(c)] > 0.01f, qPrintable(QStringLiteral("channel %1: peak %2").arg(c + 1).arg(peak[std::size_t(c)])));
         }
     }
 
@@ -212,8 +292,7 @@ private slots:
     // loops with no gap, time after time.
     void pieceEndsAtItsLastEvent()
     {
-        if (findSoundfont().isEmpty())
-            QSKIP("no General MIDI soundfont installed (fluid-soundfont-gm)");
+        QVERIFY2(!findSoundfont().isEmpty(), "no soundfont: data/quirlo.sf2 is missing");
         QTemporaryDir dir;
         auto output = std::make_shared<ManualOutput>();
         FluidMusicPlayer player(findSoundfont(), output);
@@ -252,8 +331,7 @@ private slots:
     void defaultInstrumentsStillSound()
     {
         QFETCH(int, channel);
-        if (findSoundfont().isEmpty())
-            QSKIP("no General MIDI soundfont installed (fluid-soundfont-gm)");
+        QVERIFY2(!findSoundfont().isEmpty(), "no soundfont: data/quirlo.sf2 is missing");
         QByteArray midi = shortPiece();
         midi.remove(22, 3);   // no program change
         midi[21] = char(midi[21] - 3);
@@ -288,6 +366,46 @@ private slots:
         player.play();
         QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 5000);
         QVERIFY(t.elapsed() < 5000);
+    }
+
+    // An effect over music of any level stays below the ceiling, never
+    // clipped; music alone well under it passes untouched once the effect is over.
+    void effectsOverMusicStayBelowTheCeiling_data()
+    {
+        QTest::addColumn<float>("level");
+        QTest::newRow("quiet music") << 0.1f;
+        QTest::newRow("loud music") << 0.5f;
+        QTest::newRow("music at full scale") << 1.0f;
+    }
+    void effectsOverMusicStayBelowTheCeiling()
+    {
+        QFETCH(float, level);
+        struct Tone final : audio::MusicSource {
+            float level;
+            long n = 0;
+            bool render(float *stereo, int frames) override
+            {
+                for (int i = 0; i < frames; ++i, ++n)
+                    stereo[2 * i] = stereo[2 * i + 1] = level * float(std::sin(2 * M_PI * 220 * double(n) / audio::kRate));
+                return true;
+            }
+        } tone;
+        tone.level = level;
+        ManualOutput out;
+        out.mixer.setMusic(&tone);
+        out.mixer.wakeMusic();
+        EffectPlayer effects(std::shared_ptr<audio::Output>(&out, [](audio::Output *) {}));
+        effects.load(soundEffects());
+        effects.play(5);   // the fanfare, the longest and loudest
+        float peak = 0;
+        while (out.mixer.hasEffect())
+            peak = std::max(peak, out.block());
+        QVERIFY2(peak <= audio::kCeiling + 1e-5f && peak > 0.8f, qPrintable(QString::number(peak)));
+        if (level < 0.8f) {
+            for (int i = 0; i < 30; ++i)
+                out.block();
+            QVERIFY(std::abs(out.block() - level) < 0.002f);
+        }
     }
 
     // The current effect over the music; a new effect cuts off the old one,

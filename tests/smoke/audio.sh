@@ -66,12 +66,12 @@ print(max((abs(v) for v in a), default=0))
 PY
 }
 
-# The copy: the program, its modules and pictures, and one piece of 0.5 s,
+# The copy: the program, its modules, pictures and soundfont, and one piece of 0.5 s,
 # a piano note of 0.1 s and then rest (480 ticks at 120 beats a minute).
 game=$work/game
 mkdir -p "$game"
 dir=$(dirname "$built")
-cp "$built" "$dir"/*.so "$dir"/b?.bmp "$game/"
+cp "$built" "$dir"/*.so "$dir"/b?.bmp "$dir"/quirlo.sf2 "$game/"
 cp "$dir/QRLO.HLP" "$game/" 2>/dev/null || true
 python3 - "$game/short.mid" <<'PY'
 import sys

@@ -1,5 +1,6 @@
 // Composes the game's three background pieces and writes them as Standard
-// MIDI Files (format 1) for General MIDI instruments. Each piece is built from
+// MIDI Files (format 1) for the game's own soundfont (data/quirlo.sf2, made
+// by tools/sfgen), whose instruments sit at their General MIDI numbers. Each piece is built from
 // a chord progression laid out in phrases (intro, A, A', B, A, coda): the
 // accompaniment follows the chords, the melody is drawn from a fixed-seed
 // random walk that lands on chord tones at strong beats and closes each
@@ -8,6 +9,7 @@
 // Usage: quirlo-midigen <output folder>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -114,6 +116,7 @@ struct Piece {
     int keyRoot;               // pitch class of the tonic
     std::vector<int> scale;    // pitch classes
     int melodyProgram, padProgram, bassProgram, accompProgram;
+    double gainDb;             // on every channel volume: the pieces sound equally loud
     int melodyLo, melodyHi;
     // Rhythms for melody bars, in eighths; the last one closes phrases.
     std::vector<std::vector<int>> rhythms;
@@ -230,7 +233,9 @@ struct Composer {
                                Setup{&bass, 2, p.bassProgram, 86, 64, 30}, Setup{&accomp, 3, p.accompProgram, 78, 76, 55}}) {
             s.track->meta(0, 0x03, std::vector<std::uint8_t>(s.track->name.begin(), s.track->name.end()));
             s.track->program(0, s.ch, s.prog);
-            s.track->control(0, s.ch, 7, s.volume);
+            // Channel volume acts as the square of its value: 40 dB per decade.
+            const int volume = int(std::lround(s.volume * std::pow(10.0, p.gainDb / 40.0)));
+            s.track->control(0, s.ch, 7, std::clamp(volume, 1, 127));
             s.track->control(0, s.ch, 10, s.pan);
             s.track->control(0, s.ch, 91, s.reverb);
         }
@@ -321,9 +326,9 @@ Chord mnr(int r) { return {r, true}; }
 std::vector<Piece> pieces()
 {
     std::vector<Piece> list;
-    // Morning dew: a gentle piano song over strings and harp, F major.
+    // Morning dew: a gentle celesta song over a warm pad and harp, F major.
     list.push_back({"quirlo-1-morning-dew.mid", "Morning Dew", 74, 4, 11, F, {F, G, A, Bb, C, D, E},
-                    0 /*piano*/, 48 /*strings*/, 32 /*acoustic bass*/, 46 /*harp*/, 65, 81,
+                    8 /*celesta*/, 89 /*warm pad*/, 32 /*soft bass*/, 46 /*harp*/, 1.7, 65, 81,
                     {{2, 2, 2, 2}, {3, 1, 2, 2}, {2, 1, 1, 4}, {4, 2, 2}, {2, 2, 4}},
                     {2, 2, 4},
                     {0, 1, 2, 3, 2, 1, 2, 1},
@@ -331,9 +336,9 @@ std::vector<Piece> pieces()
                     {maj(F), mnr(D), maj(Bb), maj(C), maj(F), mnr(A), maj(Bb), maj(F)},
                     {mnr(D), maj(Bb), maj(F), maj(C), mnr(D), mnr(G), maj(Bb), maj(C)},
                     {maj(Bb), maj(C), maj(F), maj(F)}});
-    // Moon lake: a slow waltz, flute over nylon guitar, A minor turning to C.
+    // Moon lake: a slow waltz, music box over harp, A minor turning to C.
     list.push_back({"quirlo-2-moon-lake.mid", "Moon Lake", 84, 3, 23, A, {A, B, C, D, E, F, G},
-                    73 /*flute*/, 89 /*warm pad*/, 42 /*cello*/, 24 /*nylon guitar*/, 69, 84,
+                    10 /*music box*/, 89 /*warm pad*/, 32 /*soft bass*/, 46 /*harp*/, 1.8, 69, 84,
                     {{2, 2, 2}, {3, 1, 2}, {4, 2}, {2, 1, 1, 2}},
                     {6},
                     {0, -1, 1, 2, 3, 2},
@@ -341,9 +346,9 @@ std::vector<Piece> pieces()
                     {mnr(A), mnr(D), maj(G), maj(C), maj(F), mnr(D), maj(E), mnr(A)},
                     {maj(C), maj(G), mnr(A), mnr(E), maj(F), maj(C), mnr(D), maj(E)},
                     {maj(F), maj(E), mnr(A), mnr(A)}});
-    // Cloud play: light and airy, vibraphone with marimba and choir, D major.
+    // Cloud play: light and airy, glockenspiel with marimba and a warm pad, D major.
     list.push_back({"quirlo-3-cloud-play.mid", "Cloud Play", 92, 4, 37, D, {D, E, Fs, G, A, B, Cs},
-                    11 /*vibraphone*/, 52 /*choir aahs*/, 35 /*fretless bass*/, 12 /*marimba*/, 66, 83,
+                    9 /*glockenspiel*/, 89 /*warm pad*/, 32 /*soft bass*/, 12 /*marimba*/, 0.9, 66, 83,
                     {{2, 2, 2, 2}, {1, 1, 2, 2, 2}, {3, 1, 4}, {2, 2, 1, 1, 2}, {4, 4}},
                     {4, 4},
                     {0, 2, 1, 2, 3, 2, 1, 2},

@@ -2,6 +2,7 @@
 
 #include "platform/audio/SoundOutput.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -40,7 +41,7 @@ fluid_settings_t *makeSettings()
     fluid_settings_setint(s, "synth.polyphony", 96);
     // Loads only the samples of the instruments a piece selects, and lets
     // them go when no channel uses them: a whole General MIDI soundfont
-    // would otherwise cost well over 100 MB.
+    // ($QUIRLO_SOUNDFONT) would otherwise cost well over 100 MB.
     fluid_settings_setint(s, "synth.dynamic-sample-loading", 1);
     // The player advances with the rendered samples, so it keeps time with
     // what is heard and stops when the output does.
@@ -203,11 +204,16 @@ QString findSoundfont()
     const QString env = qEnvironmentVariable("QUIRLO_SOUNDFONT");
     if (!env.isEmpty())
         return QFileInfo(env).isFile() ? env : QString();
-    for (const char *path : {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
-                             "/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/soundfonts/default.sf2",
-                             "/usr/share/soundfonts/FluidR3_GM.sf2", "/usr/share/sounds/sf3/default-GM.sf3"}) {
-        if (QFileInfo(QString::fromLatin1(path)).isFile())
-            return QString::fromLatin1(path);
+    // The pieces are written for the game's own instruments, which lie
+    // beside them: beside the program, or in ../share/quirlo/ once installed.
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    if (exe.isEmpty())
+        return {};
+    const QDir own = QFileInfo(exe).absoluteDir();
+    for (const QString &path : {own.filePath(QStringLiteral("quirlo.sf2")),
+                                own.filePath(QStringLiteral("../share/quirlo/quirlo.sf2"))}) {
+        if (QFileInfo(path).isFile())
+            return QDir::cleanPath(path);
     }
     return {};
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Background music through FluidSynth: a General MIDI synthesizer with a
+// Background music through FluidSynth: a MIDI synthesizer with a
 // soundfont, rendered by the game's output stream into its own buffer, with
 // the MIDI player timed by the rendered samples. FluidSynth opens no audio
 // output of its own.
@@ -8,8 +8,8 @@
 // is made on the output's thread; the calls here only leave requests, so
 // nothing the music does holds up the interface thread.
 //
-// Soundfont: $QUIRLO_SOUNDFONT, else the system's General MIDI soundfont
-// (/usr/share/sounds/sf2/default-GM.sf2 and its usual neighbours).
+// Soundfont: $QUIRLO_SOUNDFONT, else the game's own quirlo.sf2 (made by
+// tools/sfgen) beside the program or in ../share/quirlo/.
 #include "platform/audio/Mixer.h"
 #include "platform/audio/MusicPlayer.h"
 
@@ -31,7 +31,7 @@ namespace quirlo {
 // A Standard MIDI File whose chunks and events all parse to their ends.
 bool isPlayableMidi(const QByteArray &file);
 
-// The system's General MIDI soundfont, or empty when there is none.
+// The soundfont the music plays with, or empty when there is none.
 QString findSoundfont();
 
 // A piece as the player takes it: a regular file of at most `kMaxPieceBytes`,

@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace quirlo::audio {
@@ -16,24 +17,75 @@ bool Mixer::render(float *stereo, int frames)
     std::memset(stereo, 0, sizeof(float) * std::size_t(frames) * 2);
     if (musicAwake_)
         musicAwake_ = music_->render(stereo, frames);
+    remember(stereo, frames);
     bool sounded = musicAwake_;
     if (effect_) {
-        const std::size_t n = std::min(std::size_t(frames), effect_->size() - pos_);
-        const std::int16_t *s = effect_->data() + pos_;
-        for (std::size_t i = 0; i < n; ++i) {
-            const float v = float(s[i]) * (1.0f / 32768.0f);
-            stereo[2 * i] += v;
-            stereo[2 * i + 1] += v;
-        }
-        pos_ += n;
-        if (pos_ >= effect_->size())
-            effect_.reset();
-        sounded = sounded || n > 0;
+        mixEffect(stereo, frames);
+        sounded = true;
     }
-    for (int i = 0; i < frames * 2; ++i)
-        stereo[i] = std::clamp(stereo[i], -1.0f, 1.0f);
+    limit(stereo, frames);
     silent_ = sounded ? 0 : silent_ + frames;
     return sounded;
+}
+
+int Mixer::redoWithEffect(float *stereo, int frames)
+{
+    frames = std::clamp(frames, 0, historyFill_);
+    int from = historyAt_ - frames;
+    if (from < 0)
+        from += kHistoryFrames;
+    for (int i = 0; i < frames; ++i) {
+        const int k = (from + i) % kHistoryFrames;
+        stereo[2 * i] = history_[std::size_t(2 * k)];
+        stereo[2 * i + 1] = history_[std::size_t(2 * k + 1)];
+    }
+    if (effect_)
+        mixEffect(stereo, frames);
+    limit(stereo, frames);
+    if (frames > 0)
+        silent_ = 0;
+    return frames;
+}
+
+void Mixer::mixEffect(float *stereo, int frames)
+{
+    const std::size_t n = std::min(std::size_t(frames), effect_->size() - pos_);
+    const std::int16_t *s = effect_->data() + pos_;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float v = float(s[i]) * (1.0f / 32768.0f);
+        stereo[2 * i] += v;
+        stereo[2 * i + 1] += v;
+    }
+    pos_ += n;
+    if (pos_ >= effect_->size())
+        effect_.reset();
+}
+
+void Mixer::remember(const float *music, int frames)
+{
+    for (int i = std::max(0, frames - kHistoryFrames); i < frames; ++i) {
+        history_[std::size_t(2 * historyAt_)] = music[2 * i];
+        history_[std::size_t(2 * historyAt_ + 1)] = music[2 * i + 1];
+        historyAt_ = (historyAt_ + 1) % kHistoryFrames;
+    }
+    historyFill_ = std::min(kHistoryFrames, historyFill_ + frames);
+}
+
+void Mixer::limit(float *stereo, int frames)
+{
+    // An effect over the loudest bars of the music can add up past full
+    // scale. The gain drops at once to what keeps the frame under the
+    // ceiling, so nothing is ever clipped, and recovers with a time constant
+    // of 50 ms, too slowly to be heard as distortion.
+    constexpr float kRecover = 1.0f / (0.05f * float(kRate));
+    for (int i = 0; i < frames; ++i) {
+        float &l = stereo[2 * i], &r = stereo[2 * i + 1];
+        const float peak = std::max(std::abs(l), std::abs(r));
+        const float room = peak > kCeiling ? kCeiling / peak : 1.0f;
+        gain_ = std::min(room, gain_ + (1.0f - gain_) * kRecover);
+        l *= gain_;
+        r *= gain_;
+    }
 }
 
 } // namespace quirlo::audio

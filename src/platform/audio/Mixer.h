@@ -18,6 +18,9 @@ public:
     virtual bool render(float *stereo, int frames) = 0;
 };
 
+// No frame leaves the mixer louder than this (-1.2 dBFS).
+constexpr float kCeiling = 0.87f;
+
 using Samples = std::shared_ptr<const std::vector<std::int16_t>>;   // mono, kRate
 
 class Mixer {
@@ -28,6 +31,7 @@ public:
     MusicSource *music() const { return music_; }
     // The music has something to sound again after it said it had not.
     void wakeMusic() { musicAwake_ = music_ != nullptr; }
+    bool musicAwake() const { return musicAwake_; }
     // An effect or the music still wants the stream.
     bool busy() const { return effect_ || musicAwake_; }
     bool hasEffect() const { return bool(effect_); }
@@ -36,16 +40,30 @@ public:
 
     // Fills `stereo` (frames x 2) and tells whether anything sounded in it.
     bool render(float *stereo, int frames);
+    // The music is written far ahead; a new effect is laid over the last
+    // `frames` frames of it again, from the music kept since, so that it
+    // starts now rather than after the whole buffer. Fills `stereo` and
+    // returns how many frames it could redo (at most kHistoryFrames).
+    int redoWithEffect(float *stereo, int frames);
+    static constexpr int kHistoryFrames = kRate * 6 / 10;
     // Frames of silence rendered since the last sound: the stream rests
     // once the last effect has surely left the buffer.
     long silentFrames() const { return silent_; }
 
 private:
+    void limit(float *stereo, int frames);
+    void mixEffect(float *stereo, int frames);
+    void remember(const float *music, int frames);
+
     Samples effect_;
     std::size_t pos_ = 0;
     MusicSource *music_ = nullptr;
     bool musicAwake_ = false;
     long silent_ = 0;
+    float gain_ = 1.0f;   // the limiter's, 1 while nothing comes near full scale
+    std::vector<float> history_ = std::vector<float>(std::size_t(kHistoryFrames) * 2);   // the music alone, a ring
+    int historyAt_ = 0;
+    int historyFill_ = 0;
 };
 
 // An output a player hands its sound to; the real one is SoundOutput. Every

@@ -14,14 +14,24 @@ namespace quirlo::audio {
 
 namespace {
 
-// Short enough that an effect follows its click at once; the server keeps
-// about this much queued.
+// The server asks for this much: short, so that the sound server's own
+// latency stays short and an effect follows its click at once.
 constexpr pa_usec_t kLatencyUs = 30000;
+// Music is written this far ahead of its requests, so that it rides out
+// stalls of a busy machine of several hundred milliseconds. An effect does
+// not wait behind it: it is laid over what is queued, from just ahead of
+// what the server takes next.
+constexpr int kAheadFrames = kRate * 4 / 10;
+constexpr pa_usec_t kMaxQueueUs = 1000000;
+constexpr int kTopUpMs = 50;
+constexpr int kRedoMarginFrames = kRate / 200;
 // Quiet this long, the stream is corked: an idle game gets no wake-ups.
 constexpr long kIdleFrames = kRate / 2;
-// Music waiting for a server looks again after 250 ms, then less often.
+// Music waiting for a server looks again after 250 ms, then every 500 ms:
+// it comes back within half a second of the server's return, and a failed
+// look at a missing socket costs next to nothing.
 constexpr int kFirstRetryMs = 250;
-constexpr int kLastRetryMs = 4000;
+constexpr int kLastRetryMs = 500;
 // Effects may look for a server this often.
 constexpr auto kEffectRetry = std::chrono::milliseconds(100);
 
@@ -180,8 +190,10 @@ bool SoundOutput::takeRequests()
         return false;
     if (r.newMusic)
         mixer_.setMusic(r.music);
-    if (r.newEffect)
+    if (r.newEffect) {
         mixer_.startEffect(std::move(r.effect));
+        redoAhead();
+    }
     if (r.wake)
         mixer_.wakeMusic();
     if (r.connect && !context_) {
@@ -198,8 +210,12 @@ void SoundOutput::run()
         tidy();
         if (mixer_.busy())
             sound();
-        // Music waiting for a server wakes the loop to look again.
-        const int timeoutMs = mixer_.busy() && !context_ ? retryMs_ : -1;
+        topUp();
+        // Music waiting for a server wakes the loop to look again; playing
+        // music, to keep its lead.
+        int timeoutMs = mixer_.busy() && !context_ ? retryMs_ : -1;
+        if (stream_ && !corked_ && mixer_.musicAwake())
+            timeoutMs = kTopUpMs;
         if (pa_mainloop_prepare(loop_, timeoutMs < 0 ? -1 : timeoutMs * 1000) < 0 || pa_mainloop_poll(loop_) < 0 ||
             pa_mainloop_dispatch(loop_) < 0)
             break;
@@ -292,12 +308,15 @@ void SoundOutput::openStream()
     pa_stream_set_state_callback(stream_, &SoundOutput::onStreamState, this);
     pa_stream_set_write_callback(stream_, &SoundOutput::onWrite, this);
     pa_buffer_attr attr;
-    attr.maxlength = std::uint32_t(-1);
+    attr.maxlength = std::uint32_t(pa_usec_to_bytes(kMaxQueueUs, &format));
     attr.tlength = std::uint32_t(pa_usec_to_bytes(kLatencyUs, &format));
     attr.prebuf = std::uint32_t(-1);
     attr.minreq = std::uint32_t(pa_usec_to_bytes(kLatencyUs / 3, &format));
     attr.fragsize = std::uint32_t(-1);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
+    // The timing is interpolated here, so where playback stands is known
+    // without asking the server when an effect comes.
+    const auto flags = pa_stream_flags_t(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         debug("stream refused: %s", pa_strerror(pa_context_errno(context_)));
         streamBroken_ = true;
     }
@@ -341,6 +360,45 @@ void SoundOutput::write(std::size_t bytes)
     // Long enough quiet that the last effect has left the buffer: rest.
     if (!mixer_.busy() && mixer_.silentFrames() >= kIdleFrames)
         rest_ = true;
+}
+
+int SoundOutput::queuedFrames(bool withSink) const
+{
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (!stream_ || corked_ || streamBroken_ || pa_stream_get_state(stream_) != PA_STREAM_READY ||
+        pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative)
+        return -1;   // no timing yet, or nothing flows
+    const pa_timing_info *info = pa_stream_get_timing_info(stream_);
+    if (!withSink && info)
+        latency -= std::min(latency, info->sink_usec);
+    return int(std::min<pa_usec_t>(latency, kMaxQueueUs) * kRate / 1000000);
+}
+
+void SoundOutput::redoAhead()
+{
+    // What the server has taken already stays; the rest is written again.
+    const int frames = queuedFrames(false) - kRedoMarginFrames;
+    if (frames <= 0)
+        return;   // a resting stream starts afresh with the effect anyway
+    redo_.resize(std::size_t(frames) * 2);
+    const int done = mixer_.redoWithEffect(redo_.data(), frames);
+    const std::size_t bytes = std::size_t(done) * 2 * sizeof(float);
+    if (done > 0)
+        pa_stream_write(stream_, redo_.data(), bytes, nullptr, -std::int64_t(bytes), PA_SEEK_RELATIVE);
+}
+
+void SoundOutput::topUp()
+{
+    if (!mixer_.musicAwake())
+        return;
+    const int queued = queuedFrames(true);
+    const int frames = kAheadFrames - queued;
+    if (queued < 0 || frames < kRate * kTopUpMs / 1000)
+        return;
+    redo_.resize(std::size_t(frames) * 2);
+    mixer_.render(redo_.data(), frames);
+    pa_stream_write(stream_, redo_.data(), std::size_t(frames) * 2 * sizeof(float), nullptr, 0, PA_SEEK_RELATIVE);
 }
 
 void SoundOutput::tidy()

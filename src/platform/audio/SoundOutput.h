@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 struct pa_mainloop;
 struct pa_context;
@@ -62,6 +63,9 @@ private:
     void closeContext();
     void tidy();
     void write(std::size_t bytes);
+    void redoAhead();
+    void topUp();
+    int queuedFrames(bool withSink) const;
 
     static void onContextState(pa_context *, void *self);
     static void onStreamState(pa_stream *, void *self);
@@ -87,6 +91,7 @@ private:
     Mixer mixer_;
     std::chrono::steady_clock::time_point lastTry_{};
     int retryMs_ = 0;   // music waiting for a server: next look after this long
+    std::vector<float> redo_;
 };
 
 } // namespace quirlo::audio
