@@ -495,6 +495,7 @@ private slots:
         auto *timbox = form.findChild<QWidget *>(QStringLiteral("timbox"));
         PaintCounter counter;
         timbox->installEventFilter(&counter);
+        static_cast<ShellUi &>(form).setTimerEnabled(false);   // only the tick below, however slow the machine
         form.cycle().GameClock[0] = 111110;   // the tick changes all six digits
         form.cycle().TimerTimer();
         QCoreApplication::processEvents();

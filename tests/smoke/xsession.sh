@@ -32,8 +32,9 @@ windows() {
 }
 # wait_for WIDTH HEIGHT [SLACK] -> prints the window id; SLACK pixels either
 # way are let pass (on fractional screen scales sizes round either way).
+# A loaded machine (a build beside the tests) can take seconds to show a dialog.
 wait_for() {
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     w=$(windows | awk -v w="$1" -v h="$2" -v s="${3:-0}" '($2-w)^2 <= s^2 && ($3-h)^2 <= s^2 {print $1; exit}')
     [ -n "$w" ] && { echo "$w"; return 0; }
     kill -0 $app_pid 2>/dev/null || return 1

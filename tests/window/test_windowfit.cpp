@@ -159,10 +159,10 @@ private slots:
             QVERIFY(form.FormCreate());
             showActive(form);
             ctrl(form, Qt::Key_Minus);
-            QCOMPARE(form.size(), kBase);
+            QTRY_COMPARE(form.size(), kBase);
             QCOMPARE(zoomMenuOf(form).sizes, (QList<bool>{true, true, false, false}));
             ctrl(form, Qt::Key_Plus, 3);
-            QCOMPARE(form.size(), kBase * 2);
+            QTRY_COMPARE(form.size(), kBase * 2);
             QVERIFY(form.close());
         }
         QCOMPARE(stored(QStringLiteral("zoom")), QStringLiteral("2"));
