@@ -3,13 +3,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QObject>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
 #include <QThread>
@@ -154,6 +152,37 @@ int whyNoFile(const QString &path)
     return err;
 }
 
+// Where QSettings keeps a user's files on this system.
+[[maybe_unused]] QString userConfigFolder()
+{
+    const QByteArray env = qgetenv("XDG_CONFIG_HOME");
+    if (env.isEmpty())
+        return QDir::homePath() + QStringLiteral("/.config/");
+    if (env.startsWith('/'))
+        return QFile::decodeName(env) + u'/';
+    return QDir::homePath() + u'/' + QFile::decodeName(env) + u'/';
+}
+
+// The files QSettings would read for the user's store: each missing, or a
+// regular file of a sane size.
+[[maybe_unused]] bool fallbacksArePlainFiles(const QString &userFile)
+{
+    QStringList folders{QFileInfo(userFile).absolutePath() + QStringLiteral("/..")};
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    folders += dirs.split(u':', Qt::SkipEmptyParts);
+    for (const QString &folder : std::as_const(folders))
+        for (const char *name : {"/Zintar/Quirlo.conf", "/Zintar.conf"}) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1String(name));
+            struct stat st {};
+            if (::stat(path.constData(), &st) == 0 &&
+                (!S_ISREG(st.st_mode) || st.st_size > SettingsStore::kMaxFileBytes))
+                return false;
+        }
+    return true;
+}
+
 bool processRunning(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -163,10 +192,19 @@ bool processRunning(qint64 pid)
 
 SettingsStore::SettingsStore()
 {
-    QSettings native(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
-    file_ = native.fileName();
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     iniFile_ = false;
+    file_ = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"))
+                .fileName();
+#else
+    // QSettings reads its files, this one and the fallbacks, the moment it
+    // is made, whatever they are: only when they are all plain files does
+    // it get to tell where the settings live (its own path, which tests
+    // may set); else the same place, found as it finds it.
+    file_ = userConfigFolder() + QStringLiteral("Zintar/Quirlo.conf");
+    if (fallbacksArePlainFiles(file_))
+        file_ = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"))
+                    .fileName();
 #endif
     load();
     removeOldTempFolders(QDir::tempPath());
@@ -407,46 +445,6 @@ bool SettingsStore::lockFile(QLockFile &lock, const QString &lockPath)
         QThread::msleep(50);
     }
     return true;
-}
-
-// Temporary files of a save that was killed half-way, "<file>.XXXXXX".
-// Called under the lock: no save of any copy is under way.
-void SettingsStore::removeOldTempFiles() const
-{
-    const QFileInfo info(file_);
-    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-    const QString base = info.fileName();
-    QDir dir(info.absolutePath());
-    const QStringList names = dir.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QString &n : names)
-        if (tail.match(QStringView(n).sliced(base.size())).hasMatch())
-            QFile::remove(dir.filePath(n));
-}
-
-int SettingsStore::removeOldTempFolders(const QString &tempPath)
-{
-    static const QRegularExpression pattern(QStringLiteral("^Quirlo-[A-Za-z0-9]{6}$"));
-    const QStringList kept{QStringLiteral("read.ini"), QStringLiteral("write.ini")};
-    int removed = 0;
-    QDir tmp(tempPath);
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo &d : tmp.entryInfoList({QStringLiteral("Quirlo-??????")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!pattern.match(d.fileName()).hasMatch() || d.isSymLink() || d.ownerId() != ::getuid() ||
-            d.lastModified() > old)
-            continue;
-        QDir inside(d.absoluteFilePath());
-        const QFileInfoList entries = inside.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        bool ours = true;
-        for (const QFileInfo &e : entries)
-            ours = ours && e.isFile() && !e.isSymLink() && kept.contains(e.fileName());
-        if (!ours)
-            continue;
-        for (const QFileInfo &e : entries)
-            QFile::remove(e.absoluteFilePath());
-        if (tmp.rmdir(d.fileName()))
-            ++removed;
-    }
-    return removed;
 }
 
 bool SettingsStore::saveIni(const std::function<void()> &change)
