@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QtTest>
@@ -222,6 +223,29 @@ private slots:
         help.quit();
         if (kind != SaveError::None)
             QCOMPARE(snapshot(place), placeBefore);
+    }
+
+    // The user's own store finds its file without QSettings reading a pipe
+    // first: neither its own file nor the organisation's fallback blocks.
+    void userStoreWithAPipe_data()
+    {
+        QTest::addColumn<QString>("pipe");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("the settings file") << "Zintar/Quirlo.conf" << int(SaveError::NotAFile);
+        QTest::newRow("the organisation's file") << "Zintar.conf" << int(SaveError::None);
+    }
+    void userStoreWithAPipe()
+    {
+        QFETCH(QString, pipe);
+        QFETCH(int, kind);
+        const QByteArray old = qgetenv("XDG_CONFIG_HOME");
+        auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", old); });
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(dir_->path()));
+        QVERIFY(QDir().mkpath(dir_->filePath(QStringLiteral("Zintar"))));
+        QVERIFY(::mkfifo(QFile::encodeName(dir_->filePath(pipe)).constData(), 0600) == 0);
+        SettingsStore s;
+        QCOMPARE(s.fileName(), dir_->filePath(QStringLiteral("Zintar/Quirlo.conf")));
+        QCOMPARE(int(s.loadError().kind), kind);
     }
 
     // The reader on its own: a limit holds, the kind is told, a link is followed.
