@@ -22,10 +22,13 @@ settings='[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\sound=1\n'
 # Windows other than the main window and the splash.
 others() { windows | awk '!($2==500 && $3==366) && !($2==200 && $3==150)'; }
 
+# A start may take at most 2 s longer than a plain start on this machine
+# (measured first): a pipe waited on or a device read dry never ends.
+limit=2
 start() {
   launch
-  timeout 2 bash -c "until xdotool search --onlyvisible --class '^quirlo$' >/dev/null 2>&1; do sleep 0.05; done" ||
-    fail "$1: no window within 2 s"
+  timeout "$limit" bash -c "until xdotool search --onlyvisible --class '^quirlo$' >/dev/null 2>&1; do sleep 0.05; done" ||
+    fail "$1: no window within $limit s"
   main=$(wait_for 500 366) || fail "$1: no main window"
   click_splash
   for _ in $(seq 50); do [ -z "$(windows | awk '$2==200 && $3==150')" ] && break; sleep 0.1; done
@@ -51,6 +54,15 @@ quit() {
 }
 
 snapshot() { stat -c '%F %i %t:%T' "$1" 2>/dev/null; }
+
+mkdir -p "$zintar"
+printf "$settings" >"$conf"
+t0=$(date +%s%N)
+limit=30 start "plain"
+limit=$(( ($(date +%s%N) - t0) / 1000000000 + 2 ))
+message "plain" none
+quit
+echo "a plain start took under $((limit - 1)) s: each row gets $limit s"
 
 for row in fifo "link to fifo" "device zero" "link to device zero" "link to device null" socket "link to socket" \
   folder "link to folder" "link to regular"; do
