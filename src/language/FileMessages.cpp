@@ -68,6 +68,12 @@ QString saveReasonText(const SaveError &e)
     case SaveError::ReadOnly:
         why = pick("„%1“ liegt auf einem schreibgeschützten Datenträger.", "\"%1\" is on a read-only disk.");
         break;
+    case SaveError::NotAFile:
+        return pick("„%1“ ist keine gewöhnliche Datei, sondern %2.", "\"%1\" is no regular file but %2.")
+            .arg(e.path, fileKindText(e.what));
+    case SaveError::TooLarge:
+        why = pick("„%1“ ist zu groß (%2).", "\"%1\" is too large (%2).");
+        break;
     case SaveError::None:
     case SaveError::Other:
         // The system's own words are all there is; they come in English.
@@ -82,6 +88,46 @@ QString saveFailureText(const SaveError &e)
     const QString why = saveReasonText(e);
     return pick("Die Einstellungen konnten nicht gespeichert werden.\n\nDatei: %1\nGrund: %2\n\nDas Programm wird beendet.",
                 "The settings could not be saved.\n\nFile: %1\nReason: %2\n\nThe program will end.")
+        .arg(e.file, why);
+}
+
+QString fileKindText(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Folder: return pick("ein Ordner", "a folder");
+    case FileKind::Fifo: return pick("eine benannte Pipe (FIFO)", "a named pipe (FIFO)");
+    case FileKind::CharDevice:
+    case FileKind::BlockDevice: return pick("ein Gerät", "a device");
+    case FileKind::Socket: return pick("ein Socket", "a socket");
+    case FileKind::Missing:
+    case FileKind::Regular:
+    case FileKind::Other: break;
+    }
+    return pick("etwas anderes", "something else");
+}
+
+QString loadFailureText(const SaveError &e)
+{
+    QString why;
+    switch (e.kind) {
+    case SaveError::NoPermission:
+        why = pick("Keine Berechtigung, „%1“ zu lesen.", "No permission to read \"%1\".").arg(e.path);
+        break;
+    case SaveError::IsAFolder:
+    case SaveError::NotAFile:
+    case SaveError::TooLarge:
+        why = saveReasonText(e);
+        break;
+    default:
+        why = pick("„%1“ kann nicht gelesen werden: %2", "\"%1\" cannot be read: %2").arg(e.path, e.detail);
+        break;
+    }
+    return pick("Die Einstellungen können nicht gelesen werden.\n\nDatei: %1\nGrund: %2\n\n"
+                "Das Spiel läuft mit den Grundeinstellungen. Einstellungen und Bestzeiten dieses Spiels "
+                "werden nicht gespeichert; „%1“ bleibt, wie es ist.",
+                "The settings cannot be read.\n\nFile: %1\nReason: %2\n\n"
+                "The game goes on with its defaults. Settings and best times of this game are not saved; "
+                "\"%1\" stays as it is.")
         .arg(e.file, why);
 }
 

@@ -13,5 +13,10 @@ QString pictureFailureText(BmpFault fault, const QString &path);
 QString saveReasonText(const SaveError &error);
 // The whole message shown before the program ends.
 QString saveFailureText(const SaveError &error);
+// What lies where a file should be ("a named pipe (FIFO)", "a device", ...).
+QString fileKindText(FileKind kind);
+// The settings file could not be read at start: what, where, and that the
+// game goes on with its defaults and leaves the file alone.
+QString loadFailureText(const SaveError &error);
 
 } // namespace quirlo

@@ -31,6 +31,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QHelpEvent>
+#include <QLocale>
 #include <QScreen>
 #include <QShortcut>
 #include <QToolTip>
@@ -108,8 +109,12 @@ bool TMainForm::FormCreate()
 {
     help_.setHelpFile(programDir_ + QStringLiteral("QRLO.HLP"));
 
-    settings_ = loadSettings(store_);
+    settings_ = loaded_ = loadSettings(store_);
     tongue = settings_.tongue;
+    // Settings that cannot be read cannot keep a language either: the
+    // desktop's, rather than the first-start question at every start.
+    if (store_.loadError().kind != SaveError::None && tongue == -1)
+        tongue = QLocale::system().language() == QLocale::German ? 1 : 0;
     // A game outside the four, or one this build lacks, starts DUREV.
     int game = settings_.mode;
     if (!cycle_->available(game))
@@ -204,6 +209,8 @@ void TMainForm::FormActivate()
         TSplash splash(this);
         splash.exec();
     }
+    if (dialogsOn_ && !startWarning().isEmpty())
+        errorBox(this, QStringLiteral("Quirlo V1.2"), startWarning());
     if (tongue == -1) {
         if (TTongueDlg *d = dialog(TongueDlg)) {
             d->exec();
@@ -250,15 +257,23 @@ void TMainForm::FormClose()
     settings_.zoom = fit_->chosen();
     settings_.preview = preview_->enabled();
     settings_.guide = guide_->seen();
-    saveSettings(store_, settings_);
+    // Only what this run changed, onto the file as another copy may have left it.
+    store_.refresh();
+    saveSettings(store_, settings_, &loaded_);
     if (canPlaceWindows())
         store_.writeText(QStringLiteral("Common"), QStringLiteral("MainForm"),
                          makePositionRecord(isMinimized() ? 2 : 1, fit_->normalFrame()));
-    // A lost save is lost data: say so, with the file and the reason, then end.
-    if (!store_.sync()) {
+    // A lost save is lost data: say so, with the file and the reason, then
+    // end. Settings unreadable from the start were named then, once.
+    if (!store_.sync() && store_.loadError().kind == SaveError::None) {
         saveFailed_ = true;
         errorBox(this, QStringLiteral("Quirlo V1.2"), saveFailureText(store_.lastError()));
     }
+}
+
+QString TMainForm::startWarning() const
+{
+    return store_.loadError().kind == SaveError::None ? QString() : loadFailureText(store_.loadError());
 }
 
 bool TMainForm::eventFilter(QObject *o, QEvent *e)

@@ -93,6 +93,9 @@ public:
 
     // True when the settings could not be saved at close (the player was told).
     bool saveFailed() const { return saveFailed_; }
+    // What the player is told once the window shows: the settings file could
+    // not be read (empty when it could).
+    QString startWarning() const;
 
     // Reads the stored position and moves the window there (or centres it).
     void placeFromRecord();
@@ -149,6 +152,7 @@ private:
     SettingsStore &store_;
     QString programDir_;
     Settings settings_;
+    Settings loaded_;   // as the run began: the quit saves what differs
     Bitmap digitStrip_;
     std::unique_ptr<PlayCycle> cycle_;
     QTimer Timer;

@@ -2,6 +2,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <limits>
 
 namespace quirlo {
 
@@ -30,20 +31,28 @@ Settings loadSettings(const SettingsStore &store)
     return s;
 }
 
-void saveSettings(SettingsStore &store, const Settings &s)
+void saveSettings(SettingsStore &store, const Settings &s, const Settings *was)
 {
-    store.writeInteger(kCommon, QStringLiteral("mode"), s.mode);
-    store.writeInteger(kCommon, QStringLiteral("gmode"), s.gmode);
-    store.writeInteger(kCommon, QStringLiteral("hmode"), s.hmode);
-    store.writeInteger(kCommon, QStringLiteral("dmode"), s.dmode);
-    store.writeInteger(kCommon, QStringLiteral("pmode"), s.pmode);
-    store.writeInteger(kCommon, QStringLiteral("rmode"), s.rmode);
-    store.writeBool(kCommon, QStringLiteral("sound"), s.sound);
-    store.writeBool(kCommon, QStringLiteral("music"), s.music);
-    store.writeInteger(kCommon, QStringLiteral("zoom"), s.zoom);
-    store.writeBool(kCommon, QStringLiteral("preview"), s.preview);
-    store.writeInteger(kCommon, QStringLiteral("guide"), s.guide);
-    store.writeInteger(kCommon, QStringLiteral("tongue"), s.tongue);
+    const Settings none;
+    const Settings &before = was ? *was : none;
+    const auto put = [&](const char *key, int value, int old) {
+        const QString name = QString::fromLatin1(key);
+        constexpr int kNone = std::numeric_limits<int>::min();
+        if (!was || value != old || store.readInteger(kCommon, name, kNone) == kNone)
+            store.writeInteger(kCommon, name, value);
+    };
+    put("mode", s.mode, before.mode);
+    put("gmode", s.gmode, before.gmode);
+    put("hmode", s.hmode, before.hmode);
+    put("dmode", s.dmode, before.dmode);
+    put("pmode", s.pmode, before.pmode);
+    put("rmode", s.rmode, before.rmode);
+    put("sound", s.sound ? 1 : 0, before.sound ? 1 : 0);
+    put("music", s.music ? 1 : 0, before.music ? 1 : 0);
+    put("zoom", s.zoom, before.zoom);
+    put("preview", s.preview ? 1 : 0, before.preview ? 1 : 0);
+    put("guide", s.guide, before.guide);
+    put("tongue", s.tongue, before.tongue);
 }
 
 std::optional<QPoint> parsePositionRecord(const QString &record)

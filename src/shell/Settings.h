@@ -30,7 +30,10 @@ inline const QString kCommon = QStringLiteral("common");
 
 // Missing or non-numeric values take their defaults; levels are clamped.
 Settings loadSettings(const SettingsStore &store);
-void saveSettings(SettingsStore &store, const Settings &s);
+// Writes every value; given `before` (what the run started with), only the
+// values that differ from it or that the store lacks: another copy of the
+// game running at once keeps the values it changed.
+void saveSettings(SettingsStore &store, const Settings &s, const Settings *before = nullptr);
 
 // The "MainForm" record: "200,flags,showstate,left,top,right,bottom".
 // Yields the stored left/top when the record is usable.

@@ -1,5 +1,6 @@
 // The help file as shipped, and the help window that shows it.
 #include "platform/help/HelpViewer.h"
+#include "platform/help/HtmlNesting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>
@@ -12,6 +13,10 @@
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QtTest>
+#include <QTextTable>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using quirlo::HelpViewer;
 
@@ -191,6 +196,105 @@ private slots:
         QCOMPARE(errors_.size(), 2);
         QVERIFY2(errors_.first().contains(named), qPrintable(errors_.first()));
         help.quit(); // harmless on a window that never opened
+    }
+
+    // Help files made to hurt (a damaged or tampered install): each gives
+    // one message or a plain page, never a hang, a crash or a memory flood.
+    // The pictures they name are our own nodes, never the system's.
+    void hostileFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("tables nested 5000 deep") << "tables 5000" << true;
+        QTest::newRow("tables nested 500 deep") << "tables 500" << true;
+        QTest::newRow("lists and quotes nested 5000 deep") << "lists 5000" << true;
+        QTest::newRow("unclosed tags by the hundred thousand") << "unclosed" << true;
+        QTest::newRow("larger than the limit") << "huge" << false;
+        QTest::newRow("img at a pipe beside it") << "img fifo" << true;
+        QTest::newRow("img at a link to a zero device") << "img zero" << true;
+        QTest::newRow("img at a pipe elsewhere, absolute") << "img outside" << true;
+        QTest::newRow("img at a picture outside its folder") << "img foreign" << true;
+    }
+    void hostileFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, shown);
+        QTemporaryDir tmp, other;
+        const QString folder = tmp.filePath(QStringLiteral("prog"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString path = folder + QStringLiteral("/QRLO.HLP");
+        const QString outside = other.filePath(QStringLiteral("thing"));
+        QByteArray html = "<html><body><p>top</p>";
+        QString picture;
+        const int depth = kind.section(u' ', 1).toInt();
+        if (kind.startsWith(u"tables")) {
+            html += QByteArray("<table><tr><td>").repeated(depth) + "deep" + QByteArray("</td></tr></table>").repeated(depth);
+        } else if (kind.startsWith(u"lists")) {
+            html += QByteArray("<ul><li><blockquote><div>").repeated(depth) + "deep" +
+                    QByteArray("</div></blockquote></li></ul>").repeated(depth);
+        } else if (kind == u"unclosed") {
+            html += QByteArray("<b><i><font>").repeated(100000) + "deep" + QByteArray("</x>").repeated(100000);
+        } else if (kind == u"huge") {
+            html += QByteArray(int(HelpViewer::kMaxFileBytes), 'x');
+        } else {
+            picture = kind == u"img fifo" ? QStringLiteral("pic.bmp") : kind == u"img zero" ? QStringLiteral("zero.bmp") : outside;
+            if (kind == u"img fifo")
+                QVERIFY(::mkfifo(QFile::encodeName(folder + QStringLiteral("/pic.bmp")).constData(), 0600) == 0);
+            else if (kind == u"img outside")
+                QVERIFY(::mkfifo(QFile::encodeName(outside).constData(), 0600) == 0);
+            else if (kind == u"img foreign")
+                QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(outside, "BMP"));
+            else if (::mknod(QFile::encodeName(outside).constData(), S_IFCHR | 0666, makedev(1, 5)) != 0)
+                QSKIP("mknod is not permitted here");
+            else
+                QVERIFY(QFile::link(outside, folder + QStringLiteral("/zero.bmp")));
+            html += "<p><img src=\"" + picture.toUtf8() + "\"> deep</p><p><img src=\"file://" + outside.toUtf8() + "\"></p>";
+        }
+        html += "</body></html>";
+        QVERIFY(writeFile(path, html));
+        HelpViewer help;
+        help.setHelpFile(path);
+        QCOMPARE(help.showContents(), shown);
+        if (!shown) {
+            QCOMPARE(errors_.size(), 1);
+            QVERIFY2(errors_.first().contains(QStringLiteral("4 MB")), qPrintable(errors_.first()));
+            return;
+        }
+        QVERIFY(errors_.isEmpty());
+        QTextDocument *doc = help.window()->document();
+        QVERIFY(doc->toPlainText().contains(QLatin1String("deep")));
+        QVERIFY(doc->toPlainText().contains(QLatin1String("top")));
+        QVERIFY(help.window()->grab().width() > 0);   // laid out and painted
+        int tables = 0;
+        for (QTextFrame *f : doc->rootFrame()->findChildren<QTextFrame *>())
+            tables += qobject_cast<QTextTable *>(f) != nullptr;
+        QVERIFY2(tables <= 4, qPrintable(QString::number(tables)));
+        if (!picture.isEmpty()) {
+            // An empty stand-in, never the file.
+            QCOMPARE(doc->resource(QTextDocument::ImageResource, QUrl(picture)).value<QImage>().size(), QSize(1, 1));
+            QCOMPARE(doc->resource(QTextDocument::ImageResource, QUrl::fromLocalFile(outside)).value<QImage>().size(),
+                     QSize(1, 1));
+        }
+        help.quit();
+    }
+
+    // Pictures of its own folder still show; the help as shipped passes the
+    // nesting bound unchanged.
+    void ownPicturesAndShippedFileUnchanged()
+    {
+        const QString shipped = QString::fromUtf8(readAll(helpPath()));
+        QVERIFY(!shipped.isEmpty());
+        QCOMPARE(quirlo::limitNesting(shipped), shipped);
+        QTemporaryDir tmp;
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(tmp.filePath(QStringLiteral("own.bmp")), "BMP"));
+        QVERIFY(writeFile(tmp.filePath(QStringLiteral("QRLO.HLP")), "<p><img src=\"own.bmp\"> text</p>"));
+        HelpViewer help;
+        help.setHelpFile(tmp.filePath(QStringLiteral("QRLO.HLP")));
+        QVERIFY(help.showContents());
+        QCOMPARE(help.window()->document()->resource(QTextDocument::ImageResource, QUrl(QStringLiteral("own.bmp")))
+                     .value<QImage>().size(),
+                 QSize(4, 4));
+        help.quit();
     }
 
     void fileThatDisappearsIsReported()

@@ -578,6 +578,14 @@ void TstSettings::damageStaysOnItsLine_data()
     QTest::newRow("invalid utf-8") << QByteArray("common\\n\xff\xfeme=\xc3\x28 \xa0\xa1") << QByteArray("common\\hmode=");
     QTest::newRow("no equals sign") << QByteArray("just some words") << QByteArray("highscore\\glog031=");
     QTest::newRow("continued line") << QByteArray("common\\long=a\\") << QByteArray("common\\dmode=");
+    // "+line": the damage goes on that line, before its text. The group is
+    // still read where it stands, and no second [V1] is added.
+    QTest::newRow("stray NUL before [V1]") << QByteArray("\0", 1) << QByteArray("+[V1]");
+    QTest::newRow("second byte-order mark") << QByteArray("\xef\xbb\xbf\xef\xbb\xbf") << QByteArray("+[V1]");
+    QTest::newRow("control bytes and a UTF-16 mark") << QByteArray("\x01\x1b\xff\xfe \t") << QByteArray("+[V1]");
+    // A best time followed by an empty copy of its key: the time is shown and kept.
+    QTest::newRow("duplicate key, empty copy later") << QByteArray("highscore\\glog031=") << QByteArray("highscore\\rond104=");
+    QTest::newRow("duplicate key, empty copy before") << QByteArray("highscore\\rond103=\"\"") << QByteArray("[V1]");
 }
 
 void TstSettings::damageStaysOnItsLine()
@@ -586,12 +594,16 @@ void TstSettings::damageStaysOnItsLine()
     QFETCH(QByteArray, after);
     const QByteArray clean = savedByQSettings();
     qsizetype at = 0;
-    if (!after.isEmpty()) {
+    const bool onLine = after.startsWith('+');
+    if (onLine) {
+        at = clean.indexOf("\n" + after.mid(1)) + 1;
+        QVERIFY(at > 0);
+    } else if (!after.isEmpty()) {
         at = clean.indexOf("\n" + after);
         QVERIFY(at >= 0 || clean.startsWith(after));
         at = clean.indexOf('\n', at + 1) + 1;
     }
-    const QByteArray damaged = clean.left(at) + damage + "\n" + clean.mid(at);
+    const QByteArray damaged = clean.left(at) + damage + (onLine ? "" : "\n") + clean.mid(at);
     writeAll(ini(), damaged);
 
     SettingsStore cleanStore(ini() + QStringLiteral(".clean"));

@@ -1,13 +1,18 @@
 #include "platform/help/HelpViewer.h"
+#include "platform/help/HtmlNesting.h"
 #include "platform/system/Desktop.h"
+#include "platform/system/SafeFile.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QTextBrowser>
+#include <QUrl>
+#include <cstring>
 
 namespace quirlo {
 
@@ -49,6 +54,42 @@ public:
         resize(640, 520);
     }
 
+    // Pictures and pages named in the help come from the program's folder
+    // only, and only regular files: a link to /dev/zero or a pipe there is
+    // an empty picture, never a hang.
+    void setFolder(const QString &folder) { folder_ = QFileInfo(folder).canonicalFilePath(); }
+
+    QVariant loadResource(int type, const QUrl &name) override
+    {
+        // Data inside the page itself is Qt's to decode: no file is read.
+        if (name.scheme().compare(QLatin1String("data"), Qt::CaseInsensitive) == 0)
+            return {};
+        FileRead r;
+        if (!folder_.isEmpty() && (name.isRelative() || name.isLocalFile())) {
+            QString path = name.isLocalFile() ? name.toLocalFile() : name.path();
+            if (QDir::isRelativePath(path))
+                path = folder_ + u'/' + path;
+            const QString real = QFileInfo(path).canonicalFilePath();
+            if (!real.isEmpty() && real.startsWith(folder_ + u'/'))
+                r = readRegularFile(real, HelpViewer::kMaxFileBytes);
+        }
+        if (type == QTextDocument::ImageResource) {
+            // Never nothing: for a resource it is given none of, Qt opens
+            // the named file itself, pipe or device alike.
+            QImage image;
+            if (r.ok())
+                image.loadFromData(r.bytes);
+            if (image.isNull()) {
+                image = QImage(1, 1, QImage::Format_ARGB32);
+                image.fill(Qt::transparent);
+            }
+            return image;
+        }
+        if (type == QTextDocument::HtmlResource)
+            return limitNesting(QString::fromUtf8(r.bytes));
+        return r.bytes;
+    }
+
     bool shows(const QFileInfo &fi) const
     {
         return loaded_ && path_ == fi.absoluteFilePath() && stamp_ == fi.lastModified()
@@ -75,6 +116,7 @@ protected:
 
 private:
     bool loaded_ = false;
+    QString folder_;
     QString path_;
     QDateTime stamp_;
     qint64 size_ = -1;
@@ -101,34 +143,36 @@ bool HelpViewer::ensureLoaded()
 {
     const QFileInfo fi(file_);
     const QString title = QStringLiteral("Quirlo V1.2");
-    if (file_.isEmpty() || !fi.exists()) {
+    if (view_ && static_cast<HelpWindow *>(view_.get())->shows(fi))
+        return true;
+    // Only a regular file of a sane size: a pipe, a device or a huge file
+    // in its place gives this one message and the game goes on.
+    FileRead r = file_.isEmpty() ? FileRead{} : readRegularFile(file_, kMaxFileBytes);
+    switch (r.status) {
+    case FileRead::Ok:
+        break;
+    case FileRead::Missing:
         reportError(title, cannotRead(file_, QStringLiteral("sie fehlt"), QStringLiteral("it is missing")));
         return false;
-    }
-    if (!fi.isFile()) {
-        reportError(title, cannotRead(file_, QStringLiteral("sie ist keine Datei"), QStringLiteral("it is not a file")));
+    case FileRead::NotRegular:
+        reportError(title, cannotRead(file_, QStringLiteral("„%1“ ist keine gewöhnliche Datei").arg(r.target),
+                                      QStringLiteral("\"%1\" is not a regular file").arg(r.target)));
+        return false;
+    case FileRead::TooLarge:
+        reportError(title, cannotRead(file_, QStringLiteral("sie ist größer als %1 MB").arg(kMaxFileBytes >> 20),
+                                      QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes >> 20)));
+        return false;
+    case FileRead::Failed:
+        reportError(title, cannotRead(file_, QStringLiteral("kein Zugriff"),
+                                      QString::fromLocal8Bit(std::strerror(r.error))));
         return false;
     }
 
     if (!view_)
         view_ = std::make_unique<HelpWindow>();
     auto *w = static_cast<HelpWindow *>(view_.get());
-    if (w->shows(fi))
-        return true;
-
-    QFile f(file_);
-    if (!f.open(QIODevice::ReadOnly)) {
-        reportError(title, cannotRead(file_, QStringLiteral("kein Zugriff"), f.errorString()));
-        return false;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        reportError(title, cannotRead(file_, QStringLiteral("Lesefehler"), f.errorString()));
-        return false;
-    }
-    // Pictures and further pages named in the file are looked up beside it.
-    w->setSearchPaths({fi.absolutePath()});
-    w->setHtml(QString::fromUtf8(bytes));
+    w->setFolder(fi.absolutePath());
+    w->setHtml(limitNesting(QString::fromUtf8(r.bytes)));
     w->document()->setDocumentMargin(12);
     w->remember(fi);
     return true;

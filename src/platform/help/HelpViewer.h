@@ -15,13 +15,17 @@ public:
     ~HelpViewer();
     void setHelpFile(const QString &path);
     const QString &helpFile() const { return file_; }
-    // Opens the file at its contents; false (with a message box) when it cannot be read.
+    // Opens the file at its contents; false (with a message box) when it
+    // cannot be read: missing, no regular file (a pipe, a device), too large.
     bool showContents();
     // Scrolls to the anchor named topic; opens the window first when needed.
     bool jumpTo(const QString &topic);
     void quit();
     bool isOpen() const;
     QTextBrowser *window() const { return view_.get(); }
+
+    // Far above the help file as shipped; a larger one is refused at once.
+    static constexpr qint64 kMaxFileBytes = 4LL << 20;
 
     // How a help file that cannot be read is reported (title, text); an error
     // message box unless replaced. Tests replace it so that no modal box blocks them.

@@ -75,8 +75,16 @@ void IniLines::finishIndex()
                 continue;
             }
             mixed_ = true;
-            // Of two spellings the one that sorts first wins (capitals
-            // first); of two lines in one spelling the later.
+            // A value wins over an empty copy of its key, so a stray empty
+            // line never hides a best time. Else of two spellings the one
+            // that sorts first wins (capitals first); of two lines in one
+            // spelling the later.
+            const bool empty = isEmptyValue(line);
+            if (empty != isEmptyValue(w->second)) {
+                if (!empty)
+                    w->second = line;
+                continue;
+            }
             const auto other = lineKey(w->second);
             if (QString::compare(key->first + u'/' + key->second, other->first + u'/' + other->second) <= 0)
                 w->second = line;
@@ -110,6 +118,12 @@ void IniLines::setOwn(Line &l, QByteArray text)
 
 namespace {
 
+bool isStray(char c)
+{
+    const auto u = static_cast<unsigned char>(c);
+    return u <= 0x20 || u >= 0x7f;
+}
+
 bool isPlainKeyChar(char c)
 {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
@@ -130,6 +144,14 @@ void IniLines::parseLine(int index)
         ++p;
     if (p == v.size())
         return;
+    // Stray bytes before a group (a NUL, a second byte-order mark, bytes
+    // that are no text) must not hide it: the group is read where it plainly
+    // stands and the line keeps its bytes.
+    qsizetype q = p;
+    while (q < v.size() && isStray(v[q]))
+        ++q;
+    if (q > p && q < v.size() && v[q] == '[' && !v.sliced(q).contains('='))
+        p = q;
     if (v[p] == '[') {
         const qsizetype close = v.indexOf(']', p);
         // A header that never closes opens no group: the lines below stay
@@ -275,6 +297,13 @@ int IniLines::find(const QString &subkey, const QString &name) const
         if (matches(line))
             return line;
     return -1;
+}
+
+bool IniLines::isEmptyValue(int line) const
+{
+    const Line &l = lines_[size_t(line)];
+    const auto text = valueText(lineBytes(l).sliced(l.keyEnd + 1, l.valueEnd - l.keyEnd - 1));
+    return text && text->isEmpty();
 }
 
 std::optional<QString> IniLines::text(const QString &subkey, const QString &name) const

@@ -34,7 +34,8 @@ public:
     void setText(const QString &subkey, const QString &name, const QString &value);
     // Where one subkey or value is spelt in several ways, keeps one line per
     // value, under the spelling that sorts first; the lines it drops are the
-    // shadowed ones, never read.
+    // shadowed ones, never read. A second line in the very spelling of the
+    // one read stays: it may hold a best time.
     void foldSpellings();
 
     QByteArray bytes() const;
@@ -73,6 +74,7 @@ private:
     void finishIndex();
     int indexed(quint64 hash) const;   // the line of a hash, or -1
     int find(const QString &subkey, const QString &name) const;
+    bool isEmptyValue(int line) const;
     QByteArray eolBytes(int nearLine) const;
     int insertAt(const QString &group, const QString &name);
     void insertLines(int at, std::vector<Line> add);

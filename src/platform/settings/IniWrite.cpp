@@ -146,8 +146,13 @@ void IniLines::foldSpellings()
         const auto k = lineKey(i);
         if (!k)
             continue;
-        if (find(k->first, k->second) != i) {
-            l.removed = true;   // shadowed by another spelling: never read
+        const int shown = find(k->first, k->second);
+        if (shown != i) {
+            // Shadowed by another spelling, never read: it goes. A copy in
+            // the same spelling stays where it is, as it may hold a best time.
+            const auto winner = lineKey(shown);
+            if (!winner || winner->first != k->first || winner->second != k->second)
+                l.removed = true;
             continue;
         }
         const QString spelling = groups_.value(k->first.toCaseFolded(), k->first);

@@ -3,13 +3,11 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QObject>
-#include <QRegularExpression>
 #include <QSettings>
 #include <QSysInfo>
 #include <QThread>
@@ -98,39 +96,6 @@ QString fileInTheWay(const QString &folder)
     return {};
 }
 
-// The whole file; false with errno set when it is there but cannot be read.
-bool readWhole(const QString &path, QByteArray *out, bool *exists)
-{
-    out->clear();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *exists = errno != ENOENT;
-        return errno == ENOENT;
-    }
-    *exists = true;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        out->reserve(qsizetype(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-        if (n == 0)
-            break;
-        out->append(buf, n);
-    }
-    ::close(fd);
-    return true;
-}
-
 // Writes `bytes` to a new file beside `target` and renames it over the
 // target: the old file or the new one, never half of either. Returns the
 // system's error number, 0 when all went well.
@@ -187,6 +152,37 @@ int whyNoFile(const QString &path)
     return err;
 }
 
+// Where QSettings keeps a user's files on this system.
+[[maybe_unused]] QString userConfigFolder()
+{
+    const QByteArray env = qgetenv("XDG_CONFIG_HOME");
+    if (env.isEmpty())
+        return QDir::homePath() + QStringLiteral("/.config/");
+    if (env.startsWith('/'))
+        return QFile::decodeName(env) + u'/';
+    return QDir::homePath() + u'/' + QFile::decodeName(env) + u'/';
+}
+
+// The files QSettings would read for the user's store: each missing, or a
+// regular file of a sane size.
+[[maybe_unused]] bool fallbacksArePlainFiles(const QString &userFile)
+{
+    QStringList folders{QFileInfo(userFile).absolutePath() + QStringLiteral("/..")};
+    QString dirs = qEnvironmentVariable("XDG_CONFIG_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/etc/xdg");
+    folders += dirs.split(u':', Qt::SkipEmptyParts);
+    for (const QString &folder : std::as_const(folders))
+        for (const char *name : {"/Zintar/Quirlo.conf", "/Zintar.conf"}) {
+            const QByteArray path = QFile::encodeName(folder + QLatin1String(name));
+            struct stat st {};
+            if (::stat(path.constData(), &st) == 0 &&
+                (!S_ISREG(st.st_mode) || st.st_size > SettingsStore::kMaxFileBytes))
+                return false;
+        }
+    return true;
+}
+
 bool processRunning(qint64 pid)
 {
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
@@ -196,10 +192,19 @@ bool processRunning(qint64 pid)
 
 SettingsStore::SettingsStore()
 {
-    QSettings native(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"));
-    file_ = native.fileName();
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
     iniFile_ = false;
+    file_ = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"))
+                .fileName();
+#else
+    // QSettings reads its files, this one and the fallbacks, the moment it
+    // is made, whatever they are: only when they are all plain files does
+    // it get to tell where the settings live (its own path, which tests
+    // may set); else the same place, found as it finds it.
+    file_ = userConfigFolder() + QStringLiteral("Zintar/Quirlo.conf");
+    if (fallbacksArePlainFiles(file_))
+        file_ = QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Zintar"), QStringLiteral("Quirlo"))
+                    .fileName();
 #endif
     load();
     removeOldTempFolders(QDir::tempPath());
@@ -221,24 +226,58 @@ void SettingsStore::load()
 {
     if (!iniFile_)
         return;
-    QByteArray bytes;
-    bool exists = false;
-    // Unreadable: the defaults, as with any damaged file; a save then refuses
-    // to overwrite what it cannot read.
-    if (readWhole(file_, &bytes, &exists)) {
-        lines_ = IniLines(bytes);
-        read_ = std::move(bytes);
+    FileRead r = readRegularFile(file_, kMaxFileBytes);
+    if (r.ok()) {
+        lines_ = IniLines(r.bytes);
+        read_ = std::move(r.bytes);
+        return;
     }
+    // A file in the folder's place is told when a save needs the folder.
+    if (r.status == FileRead::Missing || (r.status == FileRead::Failed && r.error == ENOTDIR))
+        return;
+    // Unreadable, or no file at all (a pipe, a device, a folder): the
+    // defaults, and nothing written over or through it, as it may hold best
+    // times or be what its owner wants there.
+    failRead(r);
+    loadError_ = error_;
+    loadError_.file = QDir::toNativeSeparators(file_);
+    error_ = SaveError{};
+}
+
+bool SettingsStore::failRead(const FileRead &r)
+{
+    const QString folder = QFileInfo(r.target).absolutePath();
+    switch (r.status) {
+    case FileRead::NotRegular:
+        if (r.kind == FileKind::Folder)
+            return fail(SaveError::IsAFolder, r.target, QStringLiteral("it is a folder"), EISDIR);
+        error_.what = r.kind;
+        return fail(SaveError::NotAFile, r.target,
+                    r.kind == FileKind::Fifo     ? QStringLiteral("it is a named pipe")
+                    : r.kind == FileKind::Socket ? QStringLiteral("it is a socket")
+                                                 : QStringLiteral("it is a device"));
+    case FileRead::TooLarge:
+        return fail(SaveError::TooLarge, r.target,
+                    QStringLiteral("it is larger than %1 MB").arg(kMaxFileBytes >> 20), EFBIG);
+    case FileRead::Ok:
+    case FileRead::Missing:
+    case FileRead::Failed:
+        break;
+    }
+    // The place that refused: a folder we may not enter, else the file.
+    const bool folderShut = r.error == EACCES && ::access(QFile::encodeName(folder).constData(), X_OK) != 0;
+    return fail(kindOfErrno(r.error), folderShut ? folder : r.target,
+                QStringLiteral("it cannot be read: ") + errnoText(r.error), r.error);
 }
 
 void SettingsStore::refresh()
 {
-    if (!iniFile_)
+    if (!iniFile_ || loadError_.kind != SaveError::None)
         return;
-    QByteArray bytes;
-    bool exists = false;
-    if (!readWhole(file_, &bytes, &exists) || bytes == read_)
+    FileRead r = readRegularFile(file_, kMaxFileBytes);
+    if (!r.ok() || r.bytes == read_)
         return;
+    QByteArray bytes = std::move(r.bytes);
     IniLines fresh(bytes);
     for (const auto &[subkey, nv] : pending_)
         fresh.setText(subkey, nv.first, nv.second);
@@ -272,6 +311,10 @@ bool SettingsStore::readBool(const QString &subkey, const QString &name, bool de
 
 void SettingsStore::writeText(const QString &subkey, const QString &name, const QString &value)
 {
+    // What is already so is no change: it neither needs a save nor may it
+    // overwrite what another copy saves meanwhile.
+    if (iniFile_ && lines_.text(subkey, name) == value)
+        return;
     lines_.setText(subkey, name, value);
     pending_.push_back({subkey, {name, value}});
     scheduleSync();
@@ -404,48 +447,12 @@ bool SettingsStore::lockFile(QLockFile &lock, const QString &lockPath)
     return true;
 }
 
-// Temporary files of a save that was killed half-way, "<file>.XXXXXX".
-// Called under the lock: no save of any copy is under way.
-void SettingsStore::removeOldTempFiles() const
-{
-    const QFileInfo info(file_);
-    static const QRegularExpression tail(QStringLiteral("^\\.[A-Za-z0-9]{6}$"));
-    const QString base = info.fileName();
-    QDir dir(info.absolutePath());
-    const QStringList names = dir.entryList({base + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden);
-    for (const QString &n : names)
-        if (tail.match(QStringView(n).sliced(base.size())).hasMatch())
-            QFile::remove(dir.filePath(n));
-}
-
-int SettingsStore::removeOldTempFolders(const QString &tempPath)
-{
-    static const QRegularExpression pattern(QStringLiteral("^Quirlo-[A-Za-z0-9]{6}$"));
-    const QStringList kept{QStringLiteral("read.ini"), QStringLiteral("write.ini")};
-    int removed = 0;
-    QDir tmp(tempPath);
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-60);
-    for (const QFileInfo &d : tmp.entryInfoList({QStringLiteral("Quirlo-??????")}, QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (!pattern.match(d.fileName()).hasMatch() || d.isSymLink() || d.ownerId() != ::getuid() ||
-            d.lastModified() > old)
-            continue;
-        QDir inside(d.absoluteFilePath());
-        const QFileInfoList entries = inside.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        bool ours = true;
-        for (const QFileInfo &e : entries)
-            ours = ours && e.isFile() && !e.isSymLink() && kept.contains(e.fileName());
-        if (!ours)
-            continue;
-        for (const QFileInfo &e : entries)
-            QFile::remove(e.absoluteFilePath());
-        if (tmp.rmdir(d.fileName()))
-            ++removed;
-    }
-    return removed;
-}
-
 bool SettingsStore::saveIni(const std::function<void()> &change)
 {
+    if (loadError_.kind != SaveError::None) {
+        error_ = loadError_;
+        return false;
+    }
     const QFileInfo info(file_);
     const QString folder = info.absolutePath();
     if (!QFileInfo(folder).isDir()) {
@@ -459,12 +466,25 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
     }
     if (info.isDir())
         return fail(SaveError::IsAFolder, file_, QStringLiteral("it is a folder"), EISDIR);
+    // Through a link the file it leads to is replaced, never the link (a
+    // settings file kept in a synced folder), and only a regular file.
+    const QString target = linkTarget(file_);
+    if (target.isEmpty())
+        return fail(SaveError::Other, file_, QStringLiteral("too many links"), ELOOP);
+    const QString targetFolder = QFileInfo(target).absolutePath();
+    const FileKind kind = fileKind(target);
+    if (kind != FileKind::Missing && kind != FileKind::Regular) {
+        FileRead r;
+        r.status = FileRead::NotRegular;
+        r.kind = kind;
+        r.target = target;
+        return failRead(r);
+    }
     // A link to a file yet to be made is written through; one into a folder
     // that is not there cannot be.
-    if (info.isSymLink() && !info.exists() && !QFileInfo(QFileInfo(info.symLinkTarget()).absolutePath()).isDir())
+    if (target != info.absoluteFilePath() && kind == FileKind::Missing && !QFileInfo(targetFolder).isDir())
         return fail(SaveError::Missing, file_,
-                    QStringLiteral("it links to \"%1\", which does not exist").arg(info.symLinkTarget()), ENOENT);
-    const QString target = info.isSymLink() ? info.symLinkTarget() : file_;
+                    QStringLiteral("it links to \"%1\", which does not exist").arg(target), ENOENT);
 
     const QString lockPath = file_ + QStringLiteral(".lock");
     QLockFile lock(lockPath);
@@ -477,12 +497,11 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
 
     // Merge into what is on disk now, so another running copy's saves survive.
     // What cannot be read is not overwritten: it may hold best times.
-    QByteArray now;
-    bool exists = false;
-    if (!readWhole(target, &now, &exists)) {
-        const int err = errno;
-        return fail(kindOfErrno(err), file_, QStringLiteral("the file as it is now cannot be read: ") + errnoText(err), err);
-    }
+    FileRead r = readRegularFile(target, kMaxFileBytes);
+    if (!r.ok() && r.status != FileRead::Missing)
+        return failRead(r);
+    const bool exists = r.ok();
+    const QByteArray now = std::move(r.bytes);
     if (now != read_) {
         IniLines fresh(now);
         for (const auto &[subkey, nv] : pending_)
@@ -516,7 +535,7 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
     }
 
     if (const int err = writeAtomically(target, bytes))
-        return fail(kindOfErrno(err), err == ENOSPC || err == EROFS || err == EACCES ? folder : file_,
+        return fail(kindOfErrno(err), err == ENOSPC || err == EROFS || err == EACCES ? targetFolder : target,
                     errnoText(err), err);
     read_ = bytes;
     return true;
@@ -536,6 +555,8 @@ QString SettingsStore::errorString() const
     case SaveError::NoPermission: why = QStringLiteral("no permission to write \"%1\" (%2)"); break;
     case SaveError::NoSpace: why = QStringLiteral("the disk holding \"%1\" is full (%2)"); break;
     case SaveError::ReadOnly: why = QStringLiteral("\"%1\" is on a read-only disk (%2)"); break;
+    case SaveError::NotAFile: why = QStringLiteral("\"%1\" is no regular file (%2)"); break;
+    case SaveError::TooLarge: why = QStringLiteral("\"%1\" is too large (%2)"); break;
     case SaveError::None:
     case SaveError::Other: why = QStringLiteral("\"%1\": %2"); break;
     }

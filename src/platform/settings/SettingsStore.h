@@ -17,6 +17,7 @@
 // first save of a run that changes the file keeps the file before it as
 // "<file>.bak".
 #include "platform/settings/IniLines.h"
+#include "platform/system/SafeFile.h"
 #include <QString>
 #include <functional>
 #include <memory>
@@ -40,6 +41,8 @@ struct SaveError {
         NoPermission,
         NoSpace,
         ReadOnly,      // read-only file system
+        NotAFile,      // a pipe, a device or a socket where the file should be (what: which)
+        TooLarge,      // far larger than any settings file
         Other,
     };
     Kind kind = None;
@@ -47,6 +50,7 @@ struct SaveError {
     QString path;      // the file or folder the trouble is with
     QString detail;    // the system's own words, English
     int error = 0;     // the system's error number, when there was one
+    FileKind what = FileKind::Missing;   // NotAFile: what is there instead
 };
 
 class SettingsStore {
@@ -87,6 +91,10 @@ public:
     bool update(const std::function<void()> &change);
 
     const SaveError &lastError() const { return error_; }
+    // Why the file could not be read at start (kind None when it could, or
+    // when there was none yet). Then the store shows the defaults and never
+    // writes over or through what is there: every save fails with this.
+    const SaveError &loadError() const { return loadError_; }
     // The reason in plain English, naming the file.
     QString errorString() const;
     // The file the settings live in (or the registry key).
@@ -101,6 +109,8 @@ public:
     // running program is known to hold counts as left behind (milliseconds).
     static constexpr int kLockWaitMs = 3000;
     static constexpr int kStaleLockMs = 1000;
+    // Far above any real settings file; /dev/zero behind a link is refused anyway.
+    static constexpr qint64 kMaxFileBytes = 256LL << 20;
 
 private:
     bool save(const std::function<void()> &change);
@@ -109,6 +119,7 @@ private:
     bool lockFile(QLockFile &lock, const QString &lockPath);
     void removeOldTempFiles() const;
     bool fail(SaveError::Kind kind, const QString &path, const QString &detail, int error = 0);
+    bool failRead(const FileRead &r);
     void scheduleSync();
     void load();
 
@@ -122,6 +133,7 @@ private:
     bool cleaned_ = false;           // leftovers beside the file removed this run
     bool backedUp_ = false;          // the file before this run's first change is in .bak
     SaveError error_;
+    SaveError loadError_;
     std::unique_ptr<QObject> guard_; // context of the deferred save
 };
 
