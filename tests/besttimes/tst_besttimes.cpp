@@ -4,6 +4,7 @@
 #include "besttimes/Chiffre.h"
 #include "besttimes/P_high.h"
 #include "platform/settings/SettingsStore.h"
+#include "window/Zoom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,6 +99,10 @@ private slots:
     void textsPerLanguage_data();
     void textsPerLanguage();
     void keyboardInModalRun();
+    void escapeClosesViewOnly_data();
+    void escapeClosesViewOnly();
+    void zoomedLabelEveryOpening_data();
+    void zoomedLabelEveryOpening();
     void unwritableStore();
     void twoCopiesKeepBothNames_data();
     void twoCopiesKeepBothNames();
@@ -432,6 +437,70 @@ void TestBestTimes::keyboardInModalRun()
     QVERIFY(stillOpenAfterEscape);
     QCOMPARE(fx.storedRows(QStringLiteral("rond03"))[0], QStringLiteral("42,Keyboard Kid"));
     QCOMPARE(fx.store->readText(kSub, QStringLiteral("player"), QString()), QStringLiteral("Keyboard Kid"));
+}
+
+void TestBestTimes::escapeClosesViewOnly_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("plain") << false;
+    QTest::newRow("box ticked") << true;
+}
+
+// A list that only shows closes on Escape, as Cancel does: nothing is written,
+// even with "remove all entries" ticked. (Entering a name: keyboardInModalRun.)
+void TestBestTimes::escapeClosesViewOnly()
+{
+    QFETCH(bool, ticked);
+    Fixture fx;
+    fx.storeRows(QStringLiteral("ham02"), kFull);
+    THighscoreDlg &dlg = fx.open();
+    for (int round = 0; round < 3; ++round) {
+        bool focusOk = false;
+        QTimer::singleShot(0, &dlg, [&] {
+            dlg.clearBox()->setChecked(ticked);
+            QWidget *focus = dlg.focusWidget();
+            focusOk = focus && focus->objectName() == QStringLiteral("OKBtn");
+            QTest::keyClick(focus ? focus : &dlg, Qt::Key_Escape);
+            if (dlg.isVisible())
+                dlg.done(99);
+        });
+        QCOMPARE(dlg.ShowModal(QStringLiteral("ham02"), 0), int(QDialog::Accepted));
+        QVERIFY(focusOk);
+        QCOMPARE(fx.storedRows(QStringLiteral("ham02")), kFull);
+    }
+}
+
+void TestBestTimes::zoomedLabelEveryOpening_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("2x") << 2;
+    QTest::newRow("4x") << 4;
+}
+
+// The "remove all entries" words keep their place and size at every opening
+// of the zoomed list, in both languages, and fit their box.
+void TestBestTimes::zoomedLabelEveryOpening()
+{
+    QFETCH(int, zoom);
+    installZoomFilter();
+    setZoomFactor(zoom);
+    Fixture fx;
+    THighscoreDlg &dlg = fx.open();
+    auto *delcheck = dlg.findChild<QLabel *>(QStringLiteral("delcheck"));
+    const QRect expected(QPoint(196, 140) * zoom, QSize(116, 14) * zoom);
+    for (int opening = 0; opening < 4; ++opening) {
+        fx.german = opening % 2 == 1;
+        QVERIFY(dlg.prepare(QStringLiteral("glog01"), 0));
+        dlg.show();
+        QCOMPARE(dlg.size(), QSize(320, 200) * zoom);
+        QVERIFY(delcheck->isVisible());
+        QCOMPARE(delcheck->geometry(), expected);
+        QCOMPARE(delcheck->font().pixelSize(), 11 * zoom);
+        QVERIFY2(delcheck->sizeHint().width() <= delcheck->width(), qPrintable(delcheck->text()));
+        QVERIFY(dlg.rect().contains(delcheck->geometry()));
+        dlg.hide();
+    }
+    setZoomFactor(1);
 }
 
 void TestBestTimes::unwritableStore()
