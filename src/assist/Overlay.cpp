@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -16,8 +17,8 @@ namespace {
 constexpr int kAreaWidth = 500;
 constexpr int kAreaHeight = 333;
 constexpr qreal kHalo = 3.0;       // the dark line under the bright one
-constexpr qreal kArrowW = 14.0;    // a hint's arrow, above the press spot
-constexpr qreal kArrowH = 10.0;
+constexpr qreal kArrowHead = 6.0;  // a hint's curved arrow: length of its head
+constexpr qreal kArrowHalf = 3.5;  // and half its width
 constexpr qreal kPivotR = 3.5;
 
 QPolygonF hexagon(const QRectF &box)
@@ -32,16 +33,33 @@ QPolygonF hexagon(const QRectF &box)
     return h;
 }
 
-QPolygonF arrow(QPointF tip, int button)
+// deg: clockwise from up, as the player reads a clock.
+QPointF onArc(const TurnArrow &a, qreal deg)
 {
-    // Centred above the spot, pointing the way of the button: left or right.
-    const qreal dir = button == 0 ? -1 : 1;
-    const qreal y = tip.y() - 16;
-    const qreal x0 = tip.x() - dir * kArrowW / 2, x1 = tip.x() + dir * kArrowW / 2;
-    const qreal head = dir * 6;
-    return QPolygonF({QPointF(x0, y - 2), QPointF(x1 - head, y - 2), QPointF(x1 - head, y - kArrowH / 2),
-                      QPointF(x1, y), QPointF(x1 - head, y + kArrowH / 2), QPointF(x1 - head, y + 2),
-                      QPointF(x0, y + 2)});
+    const qreal r = deg * M_PI / 180.0;
+    return a.centre + QPointF(std::sin(r), -std::cos(r)) * a.radius;
+}
+
+// The arc runs over the top from one end to the other the way the pieces go;
+// the head takes its last few pixels.
+void arcAndHead(const TurnArrow &a, QPainterPath *arc, QPolygonF *head)
+{
+    const qreal way = a.clockwise ? 1 : -1;
+    const qreal from = -way * a.span / 2, to = way * a.span / 2;
+    const qreal headDeg = kArrowHead / a.radius * 180.0 / M_PI;
+    const qreal base = to - way * headDeg;
+    const int steps = std::max(4, int(std::abs(base - from) / 6));
+    arc->moveTo(onArc(a, from));
+    for (int i = 1; i <= steps; ++i)
+        arc->lineTo(onArc(a, from + (base - from) * i / steps));
+    const QPointF b = onArc(a, base), out = (b - a.centre) / a.radius;
+    *head = QPolygonF({b + out * kArrowHalf, onArc(a, to), b - out * kArrowHalf});
+}
+
+QRectF arrowBounds(const TurnArrow &a)
+{
+    const qreal r = a.radius + kArrowHalf + 1;
+    return QRectF(a.centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
 }
 
 } // namespace
@@ -89,8 +107,8 @@ QRectF BoardOverlay::bounds(const Mark &m) const
     QRectF r;
     for (const PieceShape &s : t->turns)
         r |= s.bounds;
-    if (m.button == 0 || m.button == 1)
-        r |= arrow(t->spot, m.button).boundingRect();
+    for (const TurnArrow &a : turnArrows(*t, m.button))
+        r |= arrowBounds(a);
     return r.adjusted(-kHalo, -kHalo, kHalo, kHalo);
 }
 
@@ -151,11 +169,20 @@ void BoardOverlay::draw(QPainter &p, const Mark &m, const QColor &colour) const
         else
             stroke([&, h = hexagon(s.bounds)] { p.drawPolygon(h); });
     }
-    if (m.button == 0 || m.button == 1) {
-        const QPolygonF a = arrow(t->spot, m.button);
-        p.setPen(QPen(QColor(0, 0, 0, 200), 1.5));
+    // The way the pieces go, not the button's side: on a clock face a left or
+    // right arrow reads as a direction.
+    for (const TurnArrow &a : turnArrows(*t, m.button)) {
+        QPainterPath arc;
+        QPolygonF head;
+        arcAndHead(a, &arc, &head);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 0, 200), 3.6, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(arc);
+        p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(arc);
+        p.setPen(QPen(QColor(0, 0, 0, 200), 1.2));
         p.setBrush(colour);
-        p.drawPolygon(a);
+        p.drawPolygon(head);
     }
 }
 

@@ -29,9 +29,9 @@ public:
     // before the press starts.
     void clearForPress();
 
-    // A hint: `target` outlined in gold, with a small arrow telling the mouse
-    // button (0 left: pointing left, 1 right: pointing right, anything else:
-    // no arrow). It stays until clearHint(), the next press on the board
+    // A hint: `target` outlined in gold, with curved arrows the way a press
+    // with `button` turns its pieces (0 left, 1 right, anything else: no
+    // arrow). It stays until clearHint(), the next press on the board
     // (mouse or keyboard), a game or level change, or the next hint.
     void showHint(int target, int button = -1);
     void clearHint();

@@ -275,8 +275,9 @@ private slots:
         QVERIFY(canvas.pixel(170, 167) != shown.pixel(170, 167));
     }
 
-    // A hint: gold round the dials of its click, with the button's arrow
-    // above the press spot pointing its way; clearHint gives the board back.
+    // A hint: gold round the dials of its click, with a curved arrow on each
+    // dial the way it turns (DUREV's left button: clockwise, so the arrow's
+    // head is at its right end); clearHint gives the board back.
     void hintShowsTargetAndButton()
     {
         Window w(ini());
@@ -285,29 +286,28 @@ private slots:
                 .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         };
         const QImage before = shown();
-        // Gold pixels in a box of the board: (count on the left half, on the right half).
         auto gold = [](const QImage &img, QRect r) {
-            QPair<int, int> n{0, 0};
+            int n = 0;
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
                     const QRgb c = img.pixel(x, y);
-                    if (qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110)
-                        (x < r.center().x() ? n.first : n.second)++;
+                    n += qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
                 }
             return n;
         };
-        const QRect arrowRoom(169 - 9, 169 - 16 - 6, 19, 13);
-        QCOMPARE(gold(before, arrowRoom), qMakePair(0, 0));
+        // The two ends of the arc over dial 4's top (centre 169, 169; 34 out; 50 degrees either side).
+        const QRect leftEnd(137, 139, 14, 14), rightEnd(188, 139, 14, 14);
+        QCOMPARE(gold(before, leftEnd) + gold(before, rightEnd), 0);
         w.form.overlay()->showHint(4, 0);
         QCoreApplication::processEvents();
         const QImage left = shown();
-        QVERIFY(gold(left, QRect(130, 130, 80, 80)).first + gold(left, QRect(130, 130, 80, 80)).second > 20);
-        // A left arrow: its head, the wider end, on the left.
-        QVERIFY(gold(left, arrowRoom).first > gold(left, arrowRoom).second);
+        QVERIFY(gold(left, QRect(130, 130, 80, 80)) > 20);
+        QVERIFY2(gold(left, rightEnd) > gold(left, leftEnd) + 5,
+                 qPrintable(QStringLiteral("%1 %2").arg(gold(left, leftEnd)).arg(gold(left, rightEnd))));
         w.form.overlay()->showHint(4, 1);
         QCoreApplication::processEvents();
         const QImage right = shown();
-        QVERIFY(gold(right, arrowRoom).second > gold(right, arrowRoom).first);
+        QVERIFY(gold(right, leftEnd) > gold(right, rightEnd) + 5);
         w.form.overlay()->clearHint();
         QCoreApplication::processEvents();
         QCOMPARE(shown(), before);
