@@ -20,6 +20,8 @@ constexpr qreal kHalo = 3.0;       // the dark line under the bright one
 constexpr qreal kArrowHead = 6.0;  // a hint's curved arrow: length of its head
 constexpr qreal kArrowHalf = 3.5;  // and half its width
 constexpr qreal kPivotR = 3.5;
+constexpr qreal kBracketInset = 3.0;   // the cursor's corners, inside the target's hit box
+constexpr qreal kBracketArm = 10.0;
 
 QPolygonF hexagon(const QRectF &box)
 {
@@ -94,10 +96,28 @@ bool BoardOverlay::live(const Mark &m) const
     return m.target != kNoTarget && m.game == cycle_.GameIndex && m.level == cycle_.level(m.game);
 }
 
-QRectF BoardOverlay::bounds(const Mark &m) const
+QRectF BoardOverlay::bracketBox(const Mark &m) const
+{
+    if (m.target == kLevelZone)
+        return QRectF(levelZone(m.game)).adjusted(-kHalo - 4, -kHalo - 4, kHalo + 4, kHalo + 4);
+    const auto targets = pressTargets(m.game, m.level);
+    const PressTarget *t = findTarget(targets, m.target);
+    if (!t)
+        return {};
+    // The press's own spot, whatever it turns: a DUREV dial's cell, a ring's
+    // or plate's hit square.
+    // Lines on pixel centres stay crisp at 1x.
+    return QRectF(t->hit).adjusted(kBracketInset + 0.5, kBracketInset + 0.5, -kBracketInset - 0.5, -kBracketInset - 0.5);
+}
+
+QRectF BoardOverlay::bounds(const Mark &m, bool brackets) const
 {
     if (m.target == kNoTarget)
         return {};
+    if (brackets) {
+        const QRectF b = bracketBox(m);
+        return b.isEmpty() ? b : b.adjusted(-kHalo, -kHalo, kHalo, kHalo);
+    }
     if (m.target == kLevelZone)
         return QRectF(levelZone(m.game)).adjusted(-kHalo - 2, -kHalo - 2, kHalo + 2, kHalo + 2);
     const auto targets = pressTargets(m.game, m.level);
@@ -116,7 +136,8 @@ void BoardOverlay::change(Mark &slot, const Mark &to, bool now)
 {
     if (slot.target == to.target && slot.game == to.game && slot.level == to.level && slot.button == to.button)
         return;
-    const QRectF dirty = bounds(slot) | bounds(to);
+    const bool brackets = &slot == &cursor_;
+    const QRectF dirty = bounds(slot, brackets) | bounds(to, brackets);
     slot = to;
     if (dirty.isEmpty())
         return;
@@ -132,10 +153,15 @@ void BoardOverlay::setFocusTarget(int target) { change(focus_, markFor(target, -
 
 int BoardOverlay::focusTarget() const { return live(focus_) ? focus_.target : kNoTarget; }
 
+void BoardOverlay::setCursorTarget(int target) { change(cursor_, markFor(target, -1), false); }
+
+int BoardOverlay::cursorTarget() const { return live(cursor_) ? cursor_.target : kNoTarget; }
+
 void BoardOverlay::clearForPress()
 {
     change(hint_, Mark{}, true);
     change(focus_, Mark{}, true);
+    change(cursor_, Mark{}, true);
 }
 
 void BoardOverlay::showHint(int target, int button) { change(hint_, markFor(target, button), false); }
@@ -186,12 +212,32 @@ void BoardOverlay::draw(QPainter &p, const Mark &m, const QColor &colour) const
     }
 }
 
+void BoardOverlay::drawBrackets(QPainter &p, const Mark &m) const
+{
+    const QRectF b = bracketBox(m);
+    if (b.isEmpty())
+        return;
+    const qreal arm = std::min(kBracketArm, std::min(b.width(), b.height()) / 3);
+    QPainterPath corners;
+    for (const QPointF c : {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()}) {
+        const qreal sx = c.x() == b.left() ? 1 : -1, sy = c.y() == b.top() ? 1 : -1;
+        corners.moveTo(c + QPointF(sx * arm, 0));
+        corners.lineTo(c);
+        corners.lineTo(c + QPointF(0, sy * arm));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 190), 3.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(corners);
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(corners);
+}
+
 void BoardOverlay::paintEvent(QPaintEvent *)
 {
     const int game = cycle_.GameIndex;
     const auto centres = pivots(game, cycle_.level(game));
-    const bool focus = live(focus_), hint = live(hint_);
-    if (centres.empty() && !focus && !hint)
+    const bool focus = live(focus_), hint = live(hint_), cursor = live(cursor_);
+    if (centres.empty() && !focus && !hint && !cursor)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -207,10 +253,14 @@ void BoardOverlay::paintEvent(QPaintEvent *)
         p.setBrush(face);
         p.drawEllipse(at, kPivotR, kPivotR);
     }
-    if (hint)
-        draw(p, hint_, QColor(0xff, 0xd2, 0x3c));
+    // The hint over the outline, so the cursor resting on the same pieces
+    // never hides it; the cursor's brackets sit apart from both.
     if (focus)
         draw(p, focus_, Qt::white);
+    if (hint)
+        draw(p, hint_, QColor(0xff, 0xd2, 0x3c));
+    if (cursor)
+        drawBrackets(p, cursor_);
 }
 
 } // namespace quirlo

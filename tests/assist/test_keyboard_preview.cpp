@@ -11,10 +11,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 using namespace quirlo;
 
@@ -144,6 +146,17 @@ private slots:
         QTest::mouseMove(w.box, QPoint(100, 100));
         QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(w.focus(), kNoTarget);
+        // Once the press has played, the outline is back under the resting
+        // pointer without a move, press after press on the same dial.
+        const durev::Board before = w.board();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCOMPARE(w.focus(), 0);
+            QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(w.focus(), 0);
+        QVERIFY(w.board() != before);
         // A hint lasts until the next press, or lapses at a level change.
         w.form.overlay()->showHint(4, 1);
         QCOMPARE(w.form.overlay()->hintTarget(), 4);
@@ -311,6 +324,70 @@ private slots:
         w.form.overlay()->clearHint();
         QCoreApplication::processEvents();
         QCOMPARE(shown(), before);
+    }
+
+    // The keyboard cursor's own dial carries corner brackets at every level,
+    // apart from the outline of what it turns (which at some levels leaves
+    // that dial out, at others takes in four); a hint on the same dials keeps
+    // its gold over the cursor's outline.
+    void cursorMarksItsDialAtEveryLevel()
+    {
+        Window w(ini());
+        auto shown = [&] {
+            return w.box->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        };
+        // The middle of each bracket's arms, 3 pixels inside the dial's cell.
+        auto bracketed = [](const QImage &img, int dial) {
+            const int x = durev::kOrigin + durev::kPitch * (dial % 3), y = durev::kOrigin + durev::kPitch * (dial / 3);
+            const int in = 3, out = durev::kPitch - 1 - 3;
+            for (const QPoint p : {QPoint(x + in, y + in + 5), QPoint(x + in + 5, y + in), QPoint(x + out, y + out - 5),
+                                   QPoint(x + out - 5, y + out)}) {
+                const QRgb c = img.pixel(p);
+                if (qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200)
+                    return false;
+            }
+            return true;
+        };
+        const QImage bare = shown();
+        for (int d = 0; d < durev::kGloggs; ++d)
+            QVERIFY(!bracketed(bare, d));
+        const Qt::Key walk[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up,
+                                Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left,
+                                Qt::Key_Down, Qt::Key_Right, Qt::Key_Right};
+        for (int level = durev::kMinLevel; level <= durev::kMaxLevel; ++level) {
+            w.form.cycle().setLevel(0, level);
+            QSet<int> visited;
+            for (const Qt::Key k : walk) {
+                QTest::keyClick(&w.form, k);
+                QCoreApplication::processEvents();
+                const int at = w.form.overlay()->cursorTarget();
+                QVERIFY(at >= 0 && at < durev::kGloggs);
+                QCOMPARE(w.focus(), at);   // the outline shows what this dial's press turns
+                const QImage img = shown();
+                for (int d = 0; d < durev::kGloggs; ++d)
+                    QVERIFY2(bracketed(img, d) == (d == at),
+                             qPrintable(QStringLiteral("level %1 cursor %2 dial %3").arg(level).arg(at).arg(d)));
+                visited << at;
+            }
+            QCOMPARE(visited.size(), durev::kGloggs);
+        }
+        // Level 1, dial 4 turns itself alone: the hint's gold stays over the cursor's white.
+        w.form.cycle().setLevel(0, 1);
+        for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
+            QTest::keyClick(&w.form, k);
+        QCOMPARE(w.form.overlay()->cursorTarget(), 4);
+        w.form.overlay()->showHint(4, 0);
+        QCoreApplication::processEvents();
+        const QImage both = shown();
+        int gold = 0;
+        for (int a = 0; a < 360; a += 5) {
+            // On the outline's circle, 40 out from the dial's centre.
+            const QRgb c = both.pixel(169 + qRound(40 * std::cos(a * M_PI / 180)), 169 + qRound(40 * std::sin(a * M_PI / 180)));
+            gold += qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
+        }
+        QVERIFY2(gold > 36, qPrintable(QString::number(gold)));
+        QVERIFY(bracketed(both, 4));
     }
 
     // The first card says where the help is, the later ones don't; both languages.
