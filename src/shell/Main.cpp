@@ -24,6 +24,7 @@
 #include "shell/P_pause.h"
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
+#include "window/DialogFrame.h"
 #include "window/WindowFit.h"
 #include "window/Zoom.h"
 
@@ -92,6 +93,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     // The right button on Option changes the level; no menu after it.
     OptionBtn->setContextMenuPolicy(Qt::PreventContextMenu);
     installZoomFilter();
+    installDialogFrameGuard();
     zoomWindow(this);
 }
 
