@@ -1,6 +1,7 @@
 #include "besttimes/P_high.h"
 
 #include "besttimes/Chiffre.h"
+#include "language/ClockWords.h"
 #include "platform/graphics/Glyphs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Desktop.h"
@@ -339,6 +340,9 @@ void THighscoreDlg::FormActivate()
     setWindowTitle(de ? QStringLiteral("Quirlo - Bestenliste") : QStringLiteral("Quirlo - Highscore"));
     delcheck->setText(de ? QStringLiteral("alle Einträge löschen") : QStringLiteral("remove all entries"));
     CancelBtn->setText(de ? QStringLiteral("Abbruch") : QStringLiteral("Cancel"));
+    // The times are counts of fifths of a second; their tooltips say so.
+    for (int i = 0; i < kBestTimeRows; ++i)
+        sco[i]->setToolTip(entries_[i].time == 0 ? QString() : clockInWords(entries_[i].time, de));
 }
 
 void THighscoreDlg::showEvent(QShowEvent *e)

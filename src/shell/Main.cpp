@@ -6,6 +6,7 @@
 #include "assist/Overlay.h"
 #include "assist/Preview.h"
 #include "besttimes/P_high.h"
+#include "language/ClockWords.h"
 #include "language/FileMessages.h"
 #include "language/Language.h"
 #include "platform/system/Desktop.h"
@@ -42,6 +43,16 @@ namespace quirlo {
 
 const QString TMainForm::kHomePage = QStringLiteral("https://zintar.example/");
 
+namespace {
+
+// The time display's tooltip, made when it shows: the clock's count in words.
+QString timeTooltip(std::int32_t clock)
+{
+    return clockInWords(clock, german());
+}
+
+} // namespace
+
 TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &random)
     : store_(store), programDir_(std::move(programDir))
 {
@@ -69,6 +80,8 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     box->onPaint = [this] { cycle_->boxPaint(); };
     box->onMouseDown = [this](int button, int x, int y) { cycle_->boxMouseDown(button, x, y); };
     timbox->onPaint = [this] { cycle_->timboxPaint(); };
+    timbox->installEventFilter(this);
+    TimeLabel->installEventFilter(this);
     // Over the playing area, never in its canvas: what a press would turn,
     // keyboard play, and the card of a puzzle's first visit.
     overlay_ = new BoardOverlay(box, *cycle_);
@@ -277,6 +290,11 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
                                QRect(rulesRect_.topLeft() * z, rulesRect_.size() * z));
         else
             QToolTip::hideText();
+        return true;
+    }
+    if ((o == timbox || o == TimeLabel) && e->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), timeTooltip(cycle_->clock()),
+                           static_cast<QWidget *>(o));
         return true;
     }
     return QWidget::eventFilter(o, e);

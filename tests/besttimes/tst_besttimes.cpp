@@ -3,6 +3,7 @@
 // dialog's geometry and texts, and a store that cannot be written.
 #include "besttimes/Chiffre.h"
 #include "besttimes/P_high.h"
+#include "language/ClockWords.h"
 #include "platform/settings/SettingsStore.h"
 #include "window/Zoom.h"
 
@@ -101,6 +102,8 @@ private slots:
     void keyboardInModalRun();
     void escapeClosesViewOnly_data();
     void escapeClosesViewOnly();
+    void timesInMinutes_data();
+    void timesInMinutes();
     void zoomedLabelEveryOpening_data();
     void zoomedLabelEveryOpening();
     void unwritableStore();
@@ -467,6 +470,46 @@ void TestBestTimes::escapeClosesViewOnly()
         QCOMPARE(dlg.ShowModal(QStringLiteral("ham02"), 0), int(QDialog::Accepted));
         QVERIFY(focusOk);
         QCOMPARE(fx.storedRows(QStringLiteral("ham02")), kFull);
+    }
+}
+
+void TestBestTimes::timesInMinutes_data()
+{
+    QTest::addColumn<int>("fifths");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("de");
+    QTest::newRow("69.8 s") << 349 << "1:09.8" << "1:09,8";
+    QTest::newRow("one fifth") << 1 << "0:00.2" << "0:00,2";
+    QTest::newRow("a minute") << 300 << "1:00.0" << "1:00,0";
+    QTest::newRow("just under") << 299 << "0:59.8" << "0:59,8";
+    QTest::newRow("an hour") << 18000 << "60:00.0" << "60:00,0";
+    QTest::newRow("32 bits") << 2147483647 << "7158278:49.4" << "7158278:49,4";
+}
+
+// The list shows the clock's count; each time's tooltip gives it in minutes
+// and seconds and names the unit, in the language of the moment it opens.
+void TestBestTimes::timesInMinutes()
+{
+    QFETCH(int, fifths);
+    QFETCH(QString, en);
+    QFETCH(QString, de);
+    QCOMPARE(clockAsMinutes(fifths, false), en);
+    QCOMPARE(clockAsMinutes(fifths, true), de);
+    QVERIFY(clockInWords(fifths, false).contains(QStringLiteral("fifths of a second: %1 fifths").arg(fifths)));
+    QVERIFY(clockInWords(fifths, true).contains(QStringLiteral("Fünftelsekunden: %1 Fünftel").arg(fifths)));
+
+    Fixture fx;
+    fx.storeRows(QStringLiteral("glog04"), {QStringLiteral("%1,Ann").arg(fifths), "", "", "", ""});
+    THighscoreDlg &dlg = fx.open();
+    for (const bool german : {false, true}) {
+        fx.german = german;
+        QVERIFY(dlg.prepare(QStringLiteral("glog04"), 0));
+        dlg.show();
+        auto *first = dlg.findChild<QLabel *>(QStringLiteral("sco0"));
+        QCOMPARE(first->text(), QString::number(fifths));   // the list itself keeps the count
+        QVERIFY2(first->toolTip().startsWith(german ? de : en), qPrintable(first->toolTip()));
+        QVERIFY(dlg.findChild<QLabel *>(QStringLiteral("sco1"))->toolTip().isEmpty());   // an empty row
+        dlg.hide();
     }
 }
 

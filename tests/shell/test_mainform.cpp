@@ -7,10 +7,13 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
+#include <tuple>
 #include <QtTest>
 
 using namespace quirlo;
@@ -213,6 +216,29 @@ private slots:
         QCOMPARE(form.button("OptionBtn")->toolTip(), QStringLiteral("Are there more patterns?\nKeys: Page Up (left mouse button), Page Down (right mouse button)"));
         QCOMPARE(form.button("TongueBtn")->toolTip(), QStringLiteral("Ich spreche nicht englisch.\nKey: Ctrl+L"));
         QCOMPARE(form.rulesHint(), QStringLiteral("Click the GLOGGS. Let all pointers show upwards."));
+    }
+
+    // The time display keeps its count; its tooltip, made when it shows,
+    // gives the time in minutes and seconds and names the unit.
+    void timeDisplayTooltipSaysTheUnit()
+    {
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *display = form.findChild<QWidget *>(QStringLiteral("timbox"));
+        for (const auto &[language, clock, words] :
+             {std::tuple{0, 349, "1:09.8 (minutes:seconds)\nThe clock counts fifths of a second: 349 fifths = 69.8 s"},
+              std::tuple{1, 12, "0:02,4 (Minuten:Sekunden)\nDie Uhr zählt Fünftelsekunden: 12 Fünftel = 2,4 s"}}) {
+            tongue = language;
+            form.cycle().GameClock[form.cycle().GameIndex] = clock;
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), display->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(display, &help);
+            QTRY_COMPARE(QToolTip::text(), QString::fromUtf8(words));
+            QToolTip::hideText();
+        }
+        tongue = 0;
     }
 
     void unknownModeStartsDurev_data()
