@@ -409,6 +409,9 @@ void TMainForm::showBestTimes(const QString &scoreKey, std::int32_t time)
 
 void TMainForm::openHelp(const QString &topic)
 {
+    help_.setGerman(german());
+    help_.setZoom(zoomFactor());
+    help_.setBeside(this);
     if (help_.showContents())
         help_.jumpTo(topic);
 }

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -238,6 +239,53 @@ private slots:
             QTRY_COMPARE(QToolTip::text(), QString::fromUtf8(words));
             QToolTip::hideText();
         }
+        tongue = 0;
+    }
+
+    // The toolbar's right-click menu names its keys in the chosen language
+    // (German "Strg", as the tooltips) and grows with the zoom, tooltips too.
+    void toolbarMenuFollowsLanguageAndZoom()
+    {
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *panel = form.findChild<QWidget *>(QStringLiteral("ToolPanel"));
+        auto sizeOf = [](const QFont &f) { return f.pixelSize() > 0 ? qreal(f.pixelSize()) : f.pointSizeF(); };
+        setZoomFactor(1);
+        const qreal tipAt1 = sizeOf(QToolTip::font());
+        qreal menuAt1 = 0;
+        for (const auto &[language, zoom, larger] :
+             {std::tuple{1, 1, "Größer\tStrg++"}, std::tuple{1, 2, "Größer\tStrg++"},
+              std::tuple{0, 3, "Larger\tCtrl++"}}) {
+            tongue = language;
+            setZoomFactor(zoom);
+            QStringList texts;
+            qreal menuSize = 0;
+            auto *poll = new QTimer(&form);
+            connect(poll, &QTimer::timeout, &form, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                poll->stop();
+                for (const QAction *a : menu->actions())
+                    texts << a->text();
+                menuSize = sizeOf(menu->font());
+                menu->close();
+            });
+            poll->start(10);
+            emit panel->customContextMenuRequested(QPoint(5, 5));
+            delete poll;
+            QVERIFY(texts.contains(QString::fromUtf8(larger)));
+            if (language == 1)
+                QVERIFY(!texts.join(u'|').contains(QStringLiteral("Ctrl")));
+            if (zoom == 1)
+                menuAt1 = menuSize;
+            QCOMPARE(menuSize, menuAt1 * zoom);
+            QCOMPARE(sizeOf(QToolTip::font()), tipAt1 * zoom);
+        }
+        setZoomFactor(1);
         tongue = 0;
     }
 
