@@ -30,6 +30,10 @@
 #include "window/Zoom.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QHelpEvent>
@@ -312,8 +316,26 @@ void TMainForm::ZintarBtnClick()
 {
     if (!zintarLinkOn_)
         return;
-    if (!openAddress(kHomePage))
-        zintarLinkOn_ = false;
+    openAddress(kHomePage, this, [this] { noBrowser(); });
+}
+
+void TMainForm::noBrowser()
+{
+    // No browser came up: the address to copy instead, in the player's language.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quirlo V1.2"),
+                    pick("Es konnte kein Webbrowser geöffnet werden. Die Seite des Herstellers finden Sie "
+                         "unter\n\n%1\n\nDie Adresse lässt sich markieren und kopieren.",
+                         "No web browser could be opened. The maker's page is at\n\n%1\n\n"
+                         "You can select and copy the address.")
+                        .arg(kHomePage),
+                    QMessageBox::Ok, this);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton *copy = box.addButton(pick("Adresse kopieren", "Copy address"), QMessageBox::ActionRole);
+    copy->disconnect();   // copies and leaves the message up
+    connect(copy, &QPushButton::clicked, &box, [] { QGuiApplication::clipboard()->setText(kHomePage); });
+    setTimerEnabled(false);
+    box.exec();
+    setTimerEnabled(true);
 }
 
 void TMainForm::TongueBtnClick()

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QProcess>
 #include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
@@ -287,6 +288,48 @@ private slots:
         }
         setZoomFactor(1);
         tongue = 0;
+    }
+
+    // The maker's page: where no browser opens it (the opener fails), a
+    // message gives the address to copy; where one does, nothing else comes.
+    void makersPageWithoutABrowser_data()
+    {
+        QTest::addColumn<int>("openerExit");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no browser") << 3 << true;
+        QTest::newRow("action failed") << 4 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void makersPageWithoutABrowser()
+    {
+        QFETCH(int, openerExit);
+        QFETCH(bool, told);
+        QTemporaryDir bin;
+        const QString marker = bin.filePath(QStringLiteral("asked"));
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(marker).arg(openerExit).toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        QString seen;
+        answerNextModal(Qt::Key_Return, &seen);
+        form.button("ZintarBtn")->click();
+        QTRY_VERIFY(QFile::exists(marker));
+        QTRY_VERIFY(form.findChildren<QProcess *>().isEmpty());
+        if (told)
+            QTRY_VERIFY(seen.contains(QStringLiteral("https://zintar.example/")));
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.contains(QStringLiteral("No web browser could be opened")), told);
+        qputenv("PATH", path);
+        QFile f(marker);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().trimmed(), QByteArray("https://zintar.example/"));
     }
 
     void unknownModeStartsDurev_data()
