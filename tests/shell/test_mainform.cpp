@@ -318,7 +318,15 @@ private slots:
         TMainForm form(s, dataDir(), rng);
         QVERIFY(form.FormCreate());
         QString seen;
-        answerNextModal(Qt::Key_Return, &seen);
+        auto *poll = new QTimer(&form);   // goes with the form when nothing comes
+        connect(poll, &QTimer::timeout, &form, [&seen] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    seen += l->text() + QLatin1Char('|');
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        poll->start(10);
         form.button("ZintarBtn")->click();
         QTRY_VERIFY(QFile::exists(marker));
         QTRY_VERIFY(form.findChildren<QProcess *>().isEmpty());
