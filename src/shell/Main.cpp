@@ -333,6 +333,7 @@ void TMainForm::noBrowser()
     QPushButton *copy = box.addButton(pick("Adresse kopieren", "Copy address"), QMessageBox::ActionRole);
     copy->disconnect();   // copies and leaves the message up
     connect(copy, &QPushButton::clicked, &box, [] { QGuiApplication::clipboard()->setText(kHomePage); });
+    box.setEscapeButton(QMessageBox::Ok);
     setTimerEnabled(false);
     box.exec();
     setTimerEnabled(true);
