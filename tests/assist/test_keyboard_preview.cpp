@@ -3,6 +3,7 @@
 #include "assist/Guide.h"
 #include "assist/Overlay.h"
 #include "assist/PressMap.h"
+#include "language/Language.h"
 #include "platform/graphics/PaintBox.h"
 #include "puzzles/Durev.h"
 #include "puzzles/PressTargets.h"
@@ -400,6 +401,28 @@ private slots:
             QVERIFY(first.last().contains(QStringLiteral("F1")));
             QVERIFY(later.join(' ').contains(QStringLiteral("Ctrl+Z")));
         }
+        // What a newcomer needs to know, in both languages: what a GLOGG is
+        // and which way it turns, RODE's free border, where RAZID's pattern
+        // is and that marks count, and the outline everywhere.
+        const struct {
+            int game;
+            QStringList en, de;
+        } needs[] = {
+            {0, {"one of the nine dials", "clockwise", "white outline"}, {"eine der neun Uhren", "im Uhrzeigersinn", "weißer Rand"}},
+            {1, {"anticlockwise", "white outline"}, {"gegen den Uhrzeigersinn", "weißer Rand"}},
+            {2, {"outer border are free", "white outline"}, {"äußeren Rand sind frei", "weißer Rand"}},
+            {3, {"pattern to its right", "mark", "counts as well as its colour", "white outline"},
+             {"Muster rechts daneben", "Zeichen", "zählt so wie seine Farbe", "weißer Rand"}},
+        };
+        const int saved = tongue;
+        for (const auto &n : needs)
+            for (const int language : {0, 1}) {
+                tongue = language;
+                const QString card = GuideCard::lines(n.game, false).join(u' ');
+                for (const QString &words : language ? n.de : n.en)
+                    QVERIFY2(card.contains(words), qPrintable(QStringLiteral("%1: %2").arg(n.game).arg(words)));
+            }
+        tongue = saved;
     }
 };
 
