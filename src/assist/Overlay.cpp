@@ -17,8 +17,8 @@ namespace {
 constexpr int kAreaWidth = 500;
 constexpr int kAreaHeight = 333;
 constexpr qreal kHalo = 3.0;       // the dark line under the bright one
-constexpr qreal kArrowHead = 6.0;  // a hint's curved arrow: length of its head
-constexpr qreal kArrowHalf = 3.5;  // and half its width
+constexpr qreal kArrowHead = 8.0;  // a hint's curved arrow: length of its head
+constexpr qreal kArrowHalf = 4.5;  // and half its width
 constexpr qreal kPivotR = 3.5;
 constexpr qreal kBracketInset = 3.0;   // the cursor's corners, inside the target's hit box
 constexpr qreal kBracketArm = 10.0;
@@ -202,9 +202,9 @@ void BoardOverlay::draw(QPainter &p, const Mark &m, const QColor &colour) const
         QPolygonF head;
         arcAndHead(a, &arc, &head);
         p.setBrush(Qt::NoBrush);
-        p.setPen(QPen(QColor(0, 0, 0, 200), 3.6, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setPen(QPen(QColor(0, 0, 0, 200), 4.2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         p.drawPath(arc);
-        p.setPen(QPen(colour, 1.8, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
         p.drawPath(arc);
         p.setPen(QPen(QColor(0, 0, 0, 200), 1.2));
         p.setBrush(colour);

@@ -10,6 +10,8 @@ namespace quirlo {
 
 namespace {
 
+constexpr Qt::WindowStates kNotForUs = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
 bool fixedWithTitle(const QWidget *w)
 {
     return qobject_cast<const QDialog *>(w) && w->isWindow() && !(w->windowFlags() & Qt::FramelessWindowHint) &&
@@ -24,7 +26,6 @@ public:
         if (e->type() != QEvent::WindowStateChange || !o->isWidgetType())
             return false;
         auto *w = static_cast<QWidget *>(o);
-        constexpr Qt::WindowStates kNotForUs = Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
         if (!fixedWithTitle(w) || !(w->windowState() & kNotForUs))
             return false;
         // Changing the state inside its own change event would nest; right after it.

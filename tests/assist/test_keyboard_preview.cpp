@@ -300,28 +300,44 @@ private slots:
                 .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         };
         const QImage before = shown();
-        auto gold = [](const QImage &img, QRect r) {
+        // Gold pixels the overlay put in a box (the bezel is brass itself,
+        // hence the comparison with the bare board).
+        auto gold = [&before](const QImage &img, QRect r) {
             int n = 0;
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
                     const QRgb c = img.pixel(x, y);
-                    n += qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
+                    n += c != before.pixel(x, y) && qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
                 }
             return n;
         };
-        // The two ends of the arc over dial 4's top (centre 169, 169; 34 out; 50 degrees either side).
-        const QRect leftEnd(137, 139, 14, 14), rightEnd(188, 139, 14, 14);
-        QCOMPARE(gold(before, leftEnd) + gold(before, rightEnd), 0);
+        // Pixels the overlay changed over dial 4 (centre 169, 169) between 28
+        // and 31.5 out, left and right of the centre: the arc with its halo
+        // runs 32 to 36 out and the outline 40, so only the arrow's wide
+        // head reaches in there.
+        auto head = [&before](const QImage &img) {
+            QPair<int, int> n{0, 0};
+            for (int y = 125; y <= 169; ++y)
+                for (int x = 125; x <= 213; ++x) {
+                    const double r = std::hypot(x - 169, y - 169);
+                    const QRgb c = img.pixel(x, y);
+                    if (r >= 28 && r <= 31.5 && c != before.pixel(x, y))
+                        (x < 169 ? n.first : n.second)++;
+                }
+            return n;
+        };
         w.form.overlay()->showHint(4, 0);
         QCoreApplication::processEvents();
         const QImage left = shown();
+        // The arrow's head where the pieces go: DUREV's left button turns
+        // clockwise, so the head is on the right.
         QVERIFY(gold(left, QRect(130, 130, 80, 80)) > 20);
-        QVERIFY2(gold(left, rightEnd) > gold(left, leftEnd) + 5,
-                 qPrintable(QStringLiteral("%1 %2").arg(gold(left, leftEnd)).arg(gold(left, rightEnd))));
+        const auto l = head(left);
+        QVERIFY2(l.second > l.first + 3, qPrintable(QStringLiteral("%1 %2").arg(l.first).arg(l.second)));
         w.form.overlay()->showHint(4, 1);
         QCoreApplication::processEvents();
-        const QImage right = shown();
-        QVERIFY(gold(right, leftEnd) > gold(right, rightEnd) + 5);
+        const auto r = head(shown());
+        QVERIFY2(r.first > r.second + 3, qPrintable(QStringLiteral("%1 %2").arg(r.first).arg(r.second)));
         w.form.overlay()->clearHint();
         QCoreApplication::processEvents();
         QCOMPARE(shown(), before);
@@ -373,21 +389,31 @@ private slots:
             }
             QCOMPARE(visited.size(), durev::kGloggs);
         }
-        // Level 1, dial 4 turns itself alone: the hint's gold stays over the cursor's white.
-        w.form.cycle().setLevel(0, 1);
+        // Level 1, dial 4 turns itself alone: the hint's gold outline shows
+        // as much with the cursor resting there (its white outline on the
+        // same dial) as without it.
+        auto outlineGold = [](const QImage &img) {
+            int n = 0;
+            for (int y = 120; y <= 218; ++y)
+                for (int x = 120; x <= 218; ++x) {
+                    const double r = std::hypot(x - 169, y - 169);
+                    const QRgb c = img.pixel(x, y);
+                    n += r >= 37 && r <= 43 && qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
+                }
+            return n;
+        };
+        w.form.cycle().setLevel(0, 1);   // the cursor's marks lapse with the level
+        w.form.overlay()->showHint(4, 0);
+        QCoreApplication::processEvents();
+        const int alone = outlineGold(shown());
+        QVERIFY(alone > 40);
         for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
             QTest::keyClick(&w.form, k);
         QCOMPARE(w.form.overlay()->cursorTarget(), 4);
-        w.form.overlay()->showHint(4, 0);
+        QCOMPARE(w.form.overlay()->hintTarget(), 4);
         QCoreApplication::processEvents();
         const QImage both = shown();
-        int gold = 0;
-        for (int a = 0; a < 360; a += 5) {
-            // On the outline's circle, 40 out from the dial's centre.
-            const QRgb c = both.pixel(169 + qRound(40 * std::cos(a * M_PI / 180)), 169 + qRound(40 * std::sin(a * M_PI / 180)));
-            gold += qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
-        }
-        QVERIFY2(gold > 36, qPrintable(QString::number(gold)));
+        QVERIFY2(outlineGold(both) >= alone, qPrintable(QStringLiteral("%1 %2").arg(outlineGold(both)).arg(alone)));
         QVERIFY(bracketed(both, 4));
     }
 
