@@ -329,6 +329,7 @@ void TMainForm::noBrowser()
                          "You can select and copy the address.")
                         .arg(kHomePage),
                     QMessageBox::Ok, this);
+    box.setFont(zoomedFont(box.font()));
     box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     QPushButton *copy = box.addButton(pick("Adresse kopieren", "Copy address"), QMessageBox::ActionRole);
     copy->disconnect();   // copies and leaves the message up
