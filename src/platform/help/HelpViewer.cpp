@@ -20,16 +20,25 @@ const char *const kTitleEnglish = "Quirlo V1.2 – Help";
 constexpr QSize kWindowAt1x(640, 520);
 constexpr int kGap = 8;   // between the game's window and the help beside it
 
-// Where a window of `size` goes beside `main` on its screen: right of it,
-// else left, else over the screen's right edge; top edges level.
+constexpr int kNarrowest = 400;   // a help narrower than this overlaps the game instead
+
+// Where a window of `size` goes beside `main` on its screen: on the side with
+// more room, as wide as that room allows (the text wraps), top edges level;
+// where neither side has room enough, at the screen's right edge over the game.
 QRect besideRect(const QRect &main, const QRect &screen, QSize size)
 {
     size = size.boundedTo(screen.size());
-    QRect r(QPoint(main.right() + 1 + kGap, main.top()), size);
-    if (r.right() > screen.right()) {
-        r.moveLeft(main.left() - kGap - size.width());
-        if (r.left() < screen.left())
-            r.moveRight(screen.right());
+    const int right = screen.right() - main.right() - kGap, left = main.left() - screen.left() - kGap;
+    const int room = std::max(right, left);
+    QRect r(QPoint(0, main.top()), size);
+    if (room >= kNarrowest) {
+        r.setWidth(std::min(size.width(), room));
+        if (right >= left)
+            r.moveLeft(main.right() + 1 + kGap);
+        else
+            r.moveRight(main.left() - 1 - kGap);
+    } else {
+        r.moveRight(screen.right());
     }
     if (r.bottom() > screen.bottom())
         r.moveBottom(screen.bottom());
