@@ -28,10 +28,12 @@ struct CardText {
 // Worded from the help's own pages.
 const CardText kCards[kGames] = {
     {"DUREV", "Ziel: Stelle alle neun Zeiger nach oben.", "Goal: Turn all nine pointers upwards.",
-     "Linke Maustaste auf ein GLOGG: eine Gruppe von GLOGGS dreht sich weiter. Rechte Maustaste: dieselbe "
-     "Gruppe dreht sich zurück. Die mittlere Taste tut hier nichts. Ein weißer Rand zeigt, was sich drehen wird.",
-     "Left mouse button on a GLOGG: a group of GLOGGS turns on. Right mouse button: the same group turns back. "
-     "The middle button does nothing here. A white outline shows what will turn.",
+     "Linke Maustaste auf ein GLOGG (eine der neun Uhren): eine Gruppe von GLOGGS dreht sich weiter, im "
+     "Uhrzeigersinn (ab Stufe 6 manche auch dagegen). Rechte Maustaste: dieselbe Gruppe dreht sich zurück. Die "
+     "mittlere Taste tut hier nichts. Ein weißer Rand zeigt, was sich drehen wird.",
+     "Left mouse button on a GLOGG (one of the nine dials): a group of GLOGGS turns on, clockwise (from level 6 "
+     "some of them the other way). Right mouse button: the same group turns back. The middle button does nothing "
+     "here. A white outline shows what will turn.",
      "Pfeiltasten wählen ein GLOGG", "Arrow keys choose a GLOGG"},
     {"ZEDUZI", "Ziel: Lass die Bälle rollen, bis jeder Ball auf der Plattform seiner eigenen Farbe liegt.",
      "Goal: Let the balls roll until each ball lies on the platform of its own colour.",
@@ -40,19 +42,27 @@ const CardText kCards[kGames] = {
      "Click the middle of a ring: left mouse button, its six balls roll anticlockwise; right or middle button, "
      "clockwise. A white outline shows the balls that will roll.",
      "Pfeiltasten wählen einen Ring", "Arrow keys choose a ring"},
-    {"RODE", "Ziel: Drehe die RODE-Scheiben, bis die Knöpfe an sich gegenüberstehenden Kanten gleich sind.",
-     "Goal: Turn the RODE plates until the buttons on facing edges match.",
+    {"RODE",
+     "Ziel: Drehe die RODE-Scheiben, bis die Knöpfe an sich gegenüberstehenden Kanten gleich sind. Knöpfe am "
+     "äußeren Rand sind frei.",
+     "Goal: Turn the RODE plates until the buttons on facing edges match. Buttons on the outer border are free.",
      "Klicke auf die Mitte einer Scheibe: Linke Maustaste dreht sie um ein Sechstel gegen den Uhrzeigersinn, "
-     "rechte im Uhrzeigersinn. Die mittlere Taste dreht nichts.",
+     "rechte im Uhrzeigersinn. Die mittlere Taste dreht nichts. Ein weißer Rand zeigt die Scheibe, die sich "
+     "drehen wird.",
      "Click the middle of a plate: the left mouse button turns it a sixth anticlockwise, the right one "
-     "clockwise. The middle button turns nothing.",
+     "clockwise. The middle button turns nothing. A white outline shows the plate that will turn.",
      "Pfeiltasten wählen eine Scheibe", "Arrow keys choose a plate"},
-    {"RAZID", "Ziel: Verschiebe die Plättchen, bis das RAZID wie das Muster aussieht.",
-     "Goal: Move the discs until the RAZID looks like the pattern.",
+    {"RAZID",
+     "Ziel: Verschiebe die Plättchen, bis das RAZID wie das kleine Muster rechts daneben aussieht. Das Zeichen "
+     "eines Plättchens (glatt, Ring oder Punkt) zählt so wie seine Farbe.",
+     "Goal: Move the discs until the RAZID looks like the small pattern to its right. A disc's mark (plain, "
+     "ring or dot) counts as well as its colour.",
      "Klicke genau auf einen Messingstift zwischen den Plättchen eines Rings: Linke Maustaste, sie rücken einen "
-     "Platz gegen den Uhrzeigersinn; rechte, im Uhrzeigersinn. Die mittlere Taste tut nichts.",
+     "Platz gegen den Uhrzeigersinn; rechte, im Uhrzeigersinn. Die mittlere Taste tut nichts. Ein weißer Rand "
+     "zeigt die Plättchen, die rücken werden.",
      "Click exactly on a brass pin between the discs of a ring: left mouse button, they move one place "
-     "anticlockwise; right button, clockwise. The middle button does nothing.",
+     "anticlockwise; right button, clockwise. The middle button does nothing. A white outline shows the discs "
+     "that will move.",
      "Pfeiltasten wählen einen Ring", "Arrow keys choose a ring"},
 };
 

@@ -10,6 +10,14 @@
 
 namespace quirlo {
 
+QString hintButtonWords(int button)
+{
+    return button == 0 ? pick("Tipp: hier die linke Maustaste (oder Leertaste)",
+                              "Hint: the left mouse button here (or Space)")
+                       : pick("Tipp: hier die rechte Maustaste (oder Umschalt+Leertaste)",
+                              "Hint: the right mouse button here (or Shift+Space)");
+}
+
 HintControl::HintControl(PaintBox *box, BoardOverlay *overlay, PlayCycle &cycle)
     : QObject(box), box_(box), overlay_(overlay), cycle_(cycle)
 {
@@ -45,11 +53,15 @@ void HintControl::ask(Want want)
     }
     // The first hint of a deal keeps its solve out of the best-times list.
     cycle_.markHelped();
+    const QPoint at = board->pressPoint(a.move);
     if (want == Want::Show) {
         overlay_->showHint(a.move.target, a.move.button);
+        // The arrows show the way; the words name the button (and its key).
+        const qreal z = qreal(overlay_->width()) / 500;
+        QToolTip::showText(overlay_->mapToGlobal(QPoint(qRound(at.x() * z), qRound(at.y() * z))),
+                           hintButtonWords(a.move.button), overlay_);
         return;
     }
-    const QPoint at = board->pressPoint(a.move);
     overlay_->clearForPress();
     cycle_.boxMouseDown(a.move.button, at.x(), at.y());
 }

@@ -10,6 +10,9 @@
 namespace quirlo {
 
 class BoardOverlay;
+
+// The words beside a shown hint: which button (and key) makes the press.
+QString hintButtonWords(int button);
 class PaintBox;
 class PlayCycle;
 

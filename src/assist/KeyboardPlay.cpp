@@ -25,8 +25,15 @@ void KeyboardPlay::hide()
     if (!shown_)
         return;
     shown_ = false;
+    overlay_->setCursorTarget(kNoTarget);
     if (overlay_->focusTarget() == cursor_)
         overlay_->setFocusTarget(kNoTarget);
+}
+
+bool KeyboardPlay::visible() const
+{
+    // A game or level change takes the marks away; the next key shows them first.
+    return shown_ && overlay_->cursorTarget() == cursor_;
 }
 
 void KeyboardPlay::show(int target)
@@ -36,6 +43,7 @@ void KeyboardPlay::show(int target)
     if (target != BoardOverlay::kLevelZone)
         lastTarget_ = target;
     overlay_->setFocusTarget(target);
+    overlay_->setCursorTarget(target);
 }
 
 void KeyboardPlay::move(int dx, int dy)
@@ -44,8 +52,8 @@ void KeyboardPlay::move(int dx, int dy)
     const auto targets = pressTargets(game, cycle_.level(game));
     if (targets.empty())
         return;
-    const PressTarget *from = shown_ ? findTarget(targets, cursor_) : nullptr;
-    if (!shown_ || (!from && cursor_ != BoardOverlay::kLevelZone)) {
+    const PressTarget *from = visible() ? findTarget(targets, cursor_) : nullptr;
+    if (!visible() || (!from && cursor_ != BoardOverlay::kLevelZone)) {
         // The first arrow shows the cursor where the eye already is: on the
         // target under the pointer, else where it was, else on the first.
         int start = overlay_->focusTarget();
@@ -140,7 +148,7 @@ bool KeyboardPlay::key(QKeyEvent *k)
     case Qt::Key_Enter:
     case Qt::Key_Backspace: {
         // A press goes only where the player sees the outline.
-        if (!shown_) {
+        if (!visible()) {
             move(1, 0);
             return true;
         }

@@ -33,6 +33,7 @@ protected:
 
 private:
     bool key(QKeyEvent *k);
+    bool visible() const;
     void show(int target);
     void move(int dx, int dy);
     void toggleLevelZone();

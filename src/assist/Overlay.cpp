@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -16,9 +17,11 @@ namespace {
 constexpr int kAreaWidth = 500;
 constexpr int kAreaHeight = 333;
 constexpr qreal kHalo = 3.0;       // the dark line under the bright one
-constexpr qreal kArrowW = 14.0;    // a hint's arrow, above the press spot
-constexpr qreal kArrowH = 10.0;
+constexpr qreal kArrowHead = 8.0;  // a hint's curved arrow: length of its head
+constexpr qreal kArrowHalf = 4.5;  // and half its width
 constexpr qreal kPivotR = 3.5;
+constexpr qreal kBracketInset = 3.0;   // the cursor's corners, inside the target's hit box
+constexpr qreal kBracketArm = 10.0;
 
 QPolygonF hexagon(const QRectF &box)
 {
@@ -32,16 +35,33 @@ QPolygonF hexagon(const QRectF &box)
     return h;
 }
 
-QPolygonF arrow(QPointF tip, int button)
+// deg: clockwise from up, as the player reads a clock.
+QPointF onArc(const TurnArrow &a, qreal deg)
 {
-    // Centred above the spot, pointing the way of the button: left or right.
-    const qreal dir = button == 0 ? -1 : 1;
-    const qreal y = tip.y() - 16;
-    const qreal x0 = tip.x() - dir * kArrowW / 2, x1 = tip.x() + dir * kArrowW / 2;
-    const qreal head = dir * 6;
-    return QPolygonF({QPointF(x0, y - 2), QPointF(x1 - head, y - 2), QPointF(x1 - head, y - kArrowH / 2),
-                      QPointF(x1, y), QPointF(x1 - head, y + kArrowH / 2), QPointF(x1 - head, y + 2),
-                      QPointF(x0, y + 2)});
+    const qreal r = deg * M_PI / 180.0;
+    return a.centre + QPointF(std::sin(r), -std::cos(r)) * a.radius;
+}
+
+// The arc runs over the top from one end to the other the way the pieces go;
+// the head takes its last few pixels.
+void arcAndHead(const TurnArrow &a, QPainterPath *arc, QPolygonF *head)
+{
+    const qreal way = a.clockwise ? 1 : -1;
+    const qreal from = -way * a.span / 2, to = way * a.span / 2;
+    const qreal headDeg = kArrowHead / a.radius * 180.0 / M_PI;
+    const qreal base = to - way * headDeg;
+    const int steps = std::max(4, int(std::abs(base - from) / 6));
+    arc->moveTo(onArc(a, from));
+    for (int i = 1; i <= steps; ++i)
+        arc->lineTo(onArc(a, from + (base - from) * i / steps));
+    const QPointF b = onArc(a, base), out = (b - a.centre) / a.radius;
+    *head = QPolygonF({b + out * kArrowHalf, onArc(a, to), b - out * kArrowHalf});
+}
+
+QRectF arrowBounds(const TurnArrow &a)
+{
+    const qreal r = a.radius + kArrowHalf + 1;
+    return QRectF(a.centre - QPointF(r, r), QSizeF(2 * r, 2 * r));
 }
 
 } // namespace
@@ -76,10 +96,28 @@ bool BoardOverlay::live(const Mark &m) const
     return m.target != kNoTarget && m.game == cycle_.GameIndex && m.level == cycle_.level(m.game);
 }
 
-QRectF BoardOverlay::bounds(const Mark &m) const
+QRectF BoardOverlay::bracketBox(const Mark &m) const
+{
+    if (m.target == kLevelZone)
+        return QRectF(levelZone(m.game)).adjusted(-kHalo - 4, -kHalo - 4, kHalo + 4, kHalo + 4);
+    const auto targets = pressTargets(m.game, m.level);
+    const PressTarget *t = findTarget(targets, m.target);
+    if (!t)
+        return {};
+    // The press's own spot, whatever it turns: a DUREV dial's cell, a ring's
+    // or plate's hit square.
+    // Lines on pixel centres stay crisp at 1x.
+    return QRectF(t->hit).adjusted(kBracketInset + 0.5, kBracketInset + 0.5, -kBracketInset - 0.5, -kBracketInset - 0.5);
+}
+
+QRectF BoardOverlay::bounds(const Mark &m, bool brackets) const
 {
     if (m.target == kNoTarget)
         return {};
+    if (brackets) {
+        const QRectF b = bracketBox(m);
+        return b.isEmpty() ? b : b.adjusted(-kHalo, -kHalo, kHalo, kHalo);
+    }
     if (m.target == kLevelZone)
         return QRectF(levelZone(m.game)).adjusted(-kHalo - 2, -kHalo - 2, kHalo + 2, kHalo + 2);
     const auto targets = pressTargets(m.game, m.level);
@@ -89,8 +127,8 @@ QRectF BoardOverlay::bounds(const Mark &m) const
     QRectF r;
     for (const PieceShape &s : t->turns)
         r |= s.bounds;
-    if (m.button == 0 || m.button == 1)
-        r |= arrow(t->spot, m.button).boundingRect();
+    for (const TurnArrow &a : turnArrows(*t, m.button))
+        r |= arrowBounds(a);
     return r.adjusted(-kHalo, -kHalo, kHalo, kHalo);
 }
 
@@ -98,7 +136,8 @@ void BoardOverlay::change(Mark &slot, const Mark &to, bool now)
 {
     if (slot.target == to.target && slot.game == to.game && slot.level == to.level && slot.button == to.button)
         return;
-    const QRectF dirty = bounds(slot) | bounds(to);
+    const bool brackets = &slot == &cursor_;
+    const QRectF dirty = bounds(slot, brackets) | bounds(to, brackets);
     slot = to;
     if (dirty.isEmpty())
         return;
@@ -114,10 +153,15 @@ void BoardOverlay::setFocusTarget(int target) { change(focus_, markFor(target, -
 
 int BoardOverlay::focusTarget() const { return live(focus_) ? focus_.target : kNoTarget; }
 
+void BoardOverlay::setCursorTarget(int target) { change(cursor_, markFor(target, -1), false); }
+
+int BoardOverlay::cursorTarget() const { return live(cursor_) ? cursor_.target : kNoTarget; }
+
 void BoardOverlay::clearForPress()
 {
     change(hint_, Mark{}, true);
     change(focus_, Mark{}, true);
+    change(cursor_, Mark{}, true);
 }
 
 void BoardOverlay::showHint(int target, int button) { change(hint_, markFor(target, button), false); }
@@ -151,20 +195,49 @@ void BoardOverlay::draw(QPainter &p, const Mark &m, const QColor &colour) const
         else
             stroke([&, h = hexagon(s.bounds)] { p.drawPolygon(h); });
     }
-    if (m.button == 0 || m.button == 1) {
-        const QPolygonF a = arrow(t->spot, m.button);
-        p.setPen(QPen(QColor(0, 0, 0, 200), 1.5));
+    // The way the pieces go, not the button's side: on a clock face a left or
+    // right arrow reads as a direction.
+    for (const TurnArrow &a : turnArrows(*t, m.button)) {
+        QPainterPath arc;
+        QPolygonF head;
+        arcAndHead(a, &arc, &head);
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(0, 0, 0, 200), 4.2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(arc);
+        p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin));
+        p.drawPath(arc);
+        p.setPen(QPen(QColor(0, 0, 0, 200), 1.2));
         p.setBrush(colour);
-        p.drawPolygon(a);
+        p.drawPolygon(head);
     }
+}
+
+void BoardOverlay::drawBrackets(QPainter &p, const Mark &m) const
+{
+    const QRectF b = bracketBox(m);
+    if (b.isEmpty())
+        return;
+    const qreal arm = std::min(kBracketArm, std::min(b.width(), b.height()) / 3);
+    QPainterPath corners;
+    for (const QPointF c : {b.topLeft(), b.topRight(), b.bottomRight(), b.bottomLeft()}) {
+        const qreal sx = c.x() == b.left() ? 1 : -1, sy = c.y() == b.top() ? 1 : -1;
+        corners.moveTo(c + QPointF(sx * arm, 0));
+        corners.lineTo(c);
+        corners.lineTo(c + QPointF(0, sy * arm));
+    }
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0, 0, 0, 190), 3.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(corners);
+    p.setPen(QPen(Qt::white, 1.6, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    p.drawPath(corners);
 }
 
 void BoardOverlay::paintEvent(QPaintEvent *)
 {
     const int game = cycle_.GameIndex;
     const auto centres = pivots(game, cycle_.level(game));
-    const bool focus = live(focus_), hint = live(hint_);
-    if (centres.empty() && !focus && !hint)
+    const bool focus = live(focus_), hint = live(hint_), cursor = live(cursor_);
+    if (centres.empty() && !focus && !hint && !cursor)
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -180,10 +253,14 @@ void BoardOverlay::paintEvent(QPaintEvent *)
         p.setBrush(face);
         p.drawEllipse(at, kPivotR, kPivotR);
     }
-    if (hint)
-        draw(p, hint_, QColor(0xff, 0xd2, 0x3c));
+    // The hint over the outline, so the cursor resting on the same pieces
+    // never hides it; the cursor's brackets sit apart from both.
     if (focus)
         draw(p, focus_, Qt::white);
+    if (hint)
+        draw(p, hint_, QColor(0xff, 0xd2, 0x3c));
+    if (cursor)
+        drawBrackets(p, cursor_);
 }
 
 } // namespace quirlo

@@ -24,14 +24,19 @@ public:
     // lapses by itself when the game or the level changes.
     void setFocusTarget(int target);
     int focusTarget() const;
+    // The keyboard cursor's own target, marked with corner brackets apart
+    // from the outline of what it turns; kNoTarget for none. Lapses like the
+    // outline.
+    void setCursorTarget(int target);
+    int cursorTarget() const;
     // A press is about to block the program in an animation or a dialog: the
     // outline and any hint (it was for this press) go, and the board shows it
     // before the press starts.
     void clearForPress();
 
-    // A hint: `target` outlined in gold, with a small arrow telling the mouse
-    // button (0 left: pointing left, 1 right: pointing right, anything else:
-    // no arrow). It stays until clearHint(), the next press on the board
+    // A hint: `target` outlined in gold, with curved arrows the way a press
+    // with `button` turns its pieces (0 left, 1 right, anything else: no
+    // arrow). It stays until clearHint(), the next press on the board
     // (mouse or keyboard), a game or level change, or the next hint.
     void showHint(int target, int button = -1);
     void clearHint();
@@ -49,13 +54,17 @@ private:
     };
     Mark markFor(int target, int button) const;
     bool live(const Mark &m) const;
-    QRectF bounds(const Mark &m) const;   // playing-area pixels, halo and arrow included
+    // Playing-area pixels, halo and arrows included; the cursor's brackets' with `brackets`.
+    QRectF bounds(const Mark &m, bool brackets = false) const;
     void change(Mark &slot, const Mark &to, bool now);
     void draw(QPainter &p, const Mark &m, const QColor &colour) const;
+    void drawBrackets(QPainter &p, const Mark &m) const;
+    QRectF bracketBox(const Mark &m) const;
     qreal scale() const;
 
     const PlayCycle &cycle_;
     Mark focus_;
+    Mark cursor_;   // button unused; its bounds are the brackets'
     Mark hint_;
 };
 

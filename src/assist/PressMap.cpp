@@ -43,6 +43,24 @@ QRect levelZone(int game)
     }
 }
 
+std::vector<TurnArrow> turnArrows(const PressTarget &target, int button)
+{
+    std::vector<TurnArrow> out;
+    if (button != 0 && button != 1)
+        return out;
+    // The right button turns every piece the other way.
+    auto clockwise = [button](int sense) { return (sense == kClockwise) == (button == 0); };
+    if (target.sense != 0) {
+        out.push_back({QPointF(target.spot) + QPointF(0.5, 0.5), 9.0, 270.0, clockwise(target.sense)});
+        return out;
+    }
+    // On the dial's bezel, clear of its pointer and inside the outline.
+    for (const PieceShape &s : target.turns)
+        if (s.sense != 0)
+            out.push_back({s.bounds.center(), s.bounds.width() / 2 - 6, 100.0, clockwise(s.sense)});
+    return out;
+}
+
 std::vector<QPoint> pivots(int game, int level)
 {
     std::vector<QPoint> out;

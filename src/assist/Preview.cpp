@@ -5,7 +5,9 @@
 #include "platform/graphics/PaintBox.h"
 #include "shell/play/PlayCycle.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QTimer>
 #include <QMouseEvent>
 #include <QWidget>
 #include <cmath>
@@ -62,16 +64,30 @@ bool Preview::eventFilter(QObject *o, QEvent *e)
         switch (e->type()) {
         case QEvent::MouseMove: {
             const QPointF pos = static_cast<QMouseEvent *>(e)->position() / box_->scale();
-            follow(QPoint(int(std::floor(pos.x())), int(std::floor(pos.y()))));
+            pointer_ = QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
+            inside_ = true;
+            follow(pointer_);
             break;
         }
         case QEvent::Leave:
+            inside_ = false;
             drop();
             break;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonDblClick: {
+            const QPointF pos = static_cast<QMouseEvent *>(e)->position() / box_->scale();
+            pointer_ = QPoint(int(std::floor(pos.x())), int(std::floor(pos.y())));
+            inside_ = true;
             overlay_->clearForPress();
+            // The press blocks in its animation without handling events, so
+            // this runs once it has ended: the pointer still rests on the
+            // board and the outline comes back without waiting for a move.
+            QTimer::singleShot(0, this, [this] {
+                if (inside_ && !QApplication::activeModalWidget())
+                    follow(pointer_);
+            });
             break;
+        }
         default:
             break;
         }
@@ -80,6 +96,7 @@ bool Preview::eventFilter(QObject *o, QEvent *e)
         case QEvent::WindowBlocked:     // a dialog opened over the window
         case QEvent::WindowDeactivate:
         case QEvent::Hide:
+            inside_ = false;   // the next move tells where the pointer is
             drop();
             break;
         default:

@@ -4,6 +4,7 @@
 // pointer is a pointing hand. It costs nothing when idle: no timer, and the
 // overlay repaints only when the target under the pointer changes.
 #include <QObject>
+#include <QPoint>
 
 class QWidget;
 
@@ -35,6 +36,8 @@ private:
     QWidget *window_;
     bool enabled_ = true;
     bool hand_ = false;
+    QPoint pointer_;        // the pointer's last place on the board, playing-area pixels
+    bool inside_ = false;   // and it is still there
 };
 
 } // namespace quirlo

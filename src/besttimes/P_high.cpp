@@ -1,6 +1,7 @@
 #include "besttimes/P_high.h"
 
 #include "besttimes/Chiffre.h"
+#include "language/ClockWords.h"
 #include "platform/graphics/Glyphs.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Desktop.h"
@@ -159,7 +160,10 @@ THighscoreDlg::THighscoreDlg(QWidget *mainWindow, SettingsStore &store, std::fun
 
     delcheck = new QLabel(this);
     delcheck->setObjectName(QStringLiteral("delcheck"));
-    delcheck->move(196, 140);
+    // A fixed 1x box that holds either language's words: sized from the text
+    // at each opening, it would be measured in the zoomed font, and the zoom
+    // would then take that size (and its place) for a new 1x layout.
+    delcheck->setGeometry(196, 140, 116, 14);
     delcheck->setFont(msSansSerif11());
     delcheck->setAttribute(Qt::WA_TranslucentBackground);
     // A click on the words ticks the box, as players expect of a check box.
@@ -335,8 +339,10 @@ void THighscoreDlg::FormActivate()
     const bool de = german_();
     setWindowTitle(de ? QStringLiteral("Quirlo - Bestenliste") : QStringLiteral("Quirlo - Highscore"));
     delcheck->setText(de ? QStringLiteral("alle Einträge löschen") : QStringLiteral("remove all entries"));
-    delcheck->adjustSize();
     CancelBtn->setText(de ? QStringLiteral("Abbruch") : QStringLiteral("Cancel"));
+    // The times are counts of fifths of a second; their tooltips say so.
+    for (int i = 0; i < kBestTimeRows; ++i)
+        sco[i]->setToolTip(entries_[i].time == 0 ? QString() : clockInWords(entries_[i].time, de));
 }
 
 void THighscoreDlg::showEvent(QShowEvent *e)
@@ -366,9 +372,12 @@ void THighscoreDlg::paintEvent(QPaintEvent *)
 
 void THighscoreDlg::keyPressEvent(QKeyEvent *e)
 {
-    // Escape does nothing here: a name is kept or dropped by a button only.
+    // While a name is being entered Escape does nothing: the name is kept or
+    // dropped by a button only. A list that only shows closes on it, as Cancel.
     if (e->key() == Qt::Key_Escape) {
         e->accept();
+        if (newRow_ < 0)
+            accept();
         return;
     }
     QDialog::keyPressEvent(e);

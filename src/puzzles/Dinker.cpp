@@ -19,6 +19,12 @@ constexpr int kButtonMaskX = 0, kButtonMaskY = 333;
 constexpr int kLevelPicX = 16, kLevelPicW = 30;     // level l at (16 + 30 (l - 1), 333)
 constexpr int kColourPicX = 136, kColourPicW = 20;  // pmode m at (136 + 20 (m - 1), 333)
 constexpr int kPicY = 333, kPicH = 30;
+constexpr int kLevelAtX = 440, kColourAtX = 470, kPicAtY = 295;   // where the plaque shows them
+// The colour picture's dark window, and the studs in it: the button pictures
+// halved, two columns of three.
+constexpr QRect kStudWindow(3, 3, 14, 24);
+constexpr QRgb kStudGround = 0xff181e28u;
+constexpr int kStud = kButton / 2, kStudX = 2, kStudY = 3;
 constexpr int kAreaWidth = 500, kAreaHeight = 333;
 
 constexpr int kTurnEffect = 3;
@@ -64,10 +70,47 @@ void Dinker::PuzzlePaint()
     Bitmap &area = shell_.box();
     const Bitmap &sheet = shell_.SpriteSheet();
     area.transfer(0, 0, kAreaWidth, kAreaHeight, sheet, 0, 0, Rop::Copy);
-    area.transfer(440, 295, kLevelPicW, kPicH, sheet, kLevelPicX + kLevelPicW * (dmode - 1), kPicY, Rop::Copy);
-    area.transfer(470, 295, kColourPicW, kPicH, sheet, kColourPicX + kColourPicW * (pmode - 1), kPicY, Rop::Copy);
+    area.transfer(kLevelAtX, kPicAtY, kLevelPicW, kPicH, sheet, kLevelPicX + kLevelPicW * (dmode - 1), kPicY,
+                  Rop::Copy);
+    area.transfer(kColourAtX, kPicAtY, kColourPicW, kPicH, sheet, kColourPicX + kColourPicW * (pmode - 1), kPicY,
+                  Rop::Copy);
+    DrawKindsInPlay();
     for (int p = 1; p <= plateCount(dmode); ++p)
         DrawPlate(p, 0);
+}
+
+void Dinker::DrawKindsInPlay()
+{
+    const QImage &src = shell_.SpriteSheet().image();
+    const QRect mask(kButtonMaskX, kButtonMaskY, kButton, kButton);
+    if (!src.rect().contains(mask))
+        return;   // a damaged sheet: the picture's own studs stay
+    Bitmap plaque(kColourPicW, kPicH);
+    plaque.transfer(0, 0, kColourPicW, kPicH, shell_.box(), kColourAtX, kPicAtY, Rop::Copy);
+    plaque.fill(kStudWindow, kStudGround);
+    for (int i = 0; i <= pmode && i < int(palette_.size()); ++i) {
+        const std::int32_t k = palette_[i];
+        const QRect pic(kButtonsX + kButton * (k / kButtonsPerColumn), kButton * (k % kButtonsPerColumn), kButton,
+                        kButton);
+        if (k < 0 || k >= kKinds || !src.rect().contains(pic))
+            continue;
+        const int sx = kStudX + kStud * (i % 2), sy = kStudY + kStud * (i / 2);
+        // Each stud pixel is the average of four: the button where its mask
+        // lets it through, the window's ground elsewhere.
+        for (int v = 0; v < kStud; ++v)
+            for (int u = 0; u < kStud; ++u) {
+                const QRgb ground = plaque.image().pixel(sx + u, sy + v);
+                int r = 0, g = 0, b = 0;
+                for (int d = 0; d < 4; ++d) {
+                    const int x = 2 * u + d % 2, y = 2 * v + d / 2;
+                    const bool through = (src.pixel(mask.x() + x, mask.y() + y) & 0xffffffu) == 0;
+                    const QRgb c = through ? src.pixel(pic.x() + x, pic.y() + y) : ground;
+                    r += qRed(c), g += qGreen(c), b += qBlue(c);
+                }
+                plaque.setPixel(sx + u, sy + v, qRgb((r + 2) / 4, (g + 2) / 4, (b + 2) / 4));
+            }
+    }
+    shell_.box().transfer(kColourAtX, kPicAtY, kColourPicW, kPicH, plaque, 0, 0, Rop::Copy);
 }
 
 void Dinker::PuzzleMouseDown(int x, int y, int button)

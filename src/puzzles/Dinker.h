@@ -36,6 +36,9 @@ public:
     // Composes plate p in frame b off-screen and copies it to the playing
     // area in one 75 x 75 block.
     void DrawPlate(int plate, int frame);
+    // The colour plaque's studs: the kinds in play (palette slots 0..pmode),
+    // each its button picture halved, so colour and mark read as on the board.
+    void DrawKindsInPlay();
 
     std::int32_t dmode = 1;   // level: 10, 14, 18 or 22 plates
     std::int32_t pmode = 3;   // colours in play - 1

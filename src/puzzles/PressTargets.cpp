@@ -36,8 +36,11 @@ std::vector<PressTarget> pressTargets(int level)
         t.id = i;
         t.spot = QPoint(dialX(i) + kDialSize / 2, dialY(i) + kDialSize / 2);
         t.hit = QRect(kOrigin + kPitch * (i % 3), kOrigin + kPitch * (i / 3), kPitch, kPitch);
-        for (const int g : turnedBy(level, i))
+        // A positive step moves the pointer to the next position, clockwise.
+        for (const int g : turnedBy(level, i)) {
             t.turns.push_back(circleRound(dialX(g), dialY(g), kDialSize, 1));
+            t.turns.back().sense = kTurnTable[level][i][g] > 0 ? kClockwise : kCounterClockwise;
+        }
         out.push_back(std::move(t));
     }
     return out;
@@ -65,6 +68,7 @@ std::vector<PressTarget> pressTargets(int)
         t.id = r;
         t.hit = QRect(ring.hit.x, ring.hit.y, kHitSize, kHitSize);
         t.spot = t.hit.center();
+        t.sense = kCounterClockwise;   // the left button rolls the balls back, anticlockwise
         for (const int s : ring.seats)
             t.turns.push_back(circleRound(kSeatTable[s].x + kBallInset, kSeatTable[s].y + kBallInset, kBall, 2));
         out.push_back(std::move(t));
@@ -102,6 +106,7 @@ std::vector<PressTarget> pressTargets(int level)
         // hitPlate excludes both bounds: x + 11 .. x + 64.
         t.hit = QRect(QPoint(pl.x + 11, pl.y + 11), QPoint(pl.x + 64, pl.y + 64));
         t.spot = QPoint(pl.x + 37, pl.y + 37);
+        t.sense = kCounterClockwise;   // rotate(.., 0): the top button goes to the upper left
         const qreal cx = pl.x + kPlateCentre, cy = pl.y + kPlateCentre;
         t.turns.push_back({PieceShape::Hexagon, QRectF(cx - kOutlineR, cy - kOutlineR, 2 * kOutlineR, 2 * kOutlineR)});
         out.push_back(std::move(t));
@@ -133,6 +138,7 @@ std::vector<PressTarget> pressTargets(int level)
         t.spot = QPoint(kCentreX + ring.hot.dx, kCentreY + ring.hot.dy);
         // Strictly inside +-11: 21 x 21 pixels.
         t.hit = QRect(t.spot.x() - kHotReach + 1, t.spot.y() - kHotReach + 1, 2 * kHotReach - 1, 2 * kHotReach - 1);
+        t.sense = kCounterClockwise;   // the left button: turnBackward
         for (int k = 0; k < ring.length; ++k)
             t.turns.push_back(circleRound(discX(ring.places[k]), discY(ring.places[k]), kDisc, 1));
         out.push_back(std::move(t));

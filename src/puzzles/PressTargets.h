@@ -13,11 +13,17 @@ namespace quirlo {
 
 constexpr int kNoTarget = -1;
 
+// The way a left press turns something, as the player sees it on the screen;
+// a right press turns it the other way.
+constexpr int kClockwise = 1;
+constexpr int kCounterClockwise = -1;
+
 // One piece a press moves, outlined round its picture.
 struct PieceShape {
     enum Kind { Circle, Hexagon };   // hexagon: flat top, corners left and right
     Kind kind;
     QRectF bounds;                   // playing-area pixels
+    int sense = 0;                   // a piece turning about its own centre (a dial): its way; 0 otherwise
 };
 
 struct PressTarget {
@@ -25,6 +31,7 @@ struct PressTarget {
     QPoint spot;                     // a press here hits the target (the keyboard presses here)
     QRect hit;                       // where a press hits it
     std::vector<PieceShape> turns;   // what a left press there turns
+    int sense = 0;                   // pieces turning together about the spot: their way; 0 otherwise
 };
 
 namespace durev {

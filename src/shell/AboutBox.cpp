@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "resources/Resources.h"
+#include "window/DialogFrame.h"
 #include "shell/MessageDlg.h"
 #include "window/Zoom.h"
 
@@ -27,8 +28,7 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QRect &r, int pixelSi
 } // namespace
 
 TAboutBox::TAboutBox(QWidget *mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, kFixedDialogFlags),
       mainWindow_(mainWindow)
 {
     setModal(true);

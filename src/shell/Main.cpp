@@ -6,6 +6,7 @@
 #include "assist/Overlay.h"
 #include "assist/Preview.h"
 #include "besttimes/P_high.h"
+#include "language/ClockWords.h"
 #include "language/FileMessages.h"
 #include "language/Language.h"
 #include "platform/system/Desktop.h"
@@ -24,10 +25,15 @@
 #include "shell/P_pause.h"
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
+#include "window/DialogFrame.h"
 #include "window/WindowFit.h"
 #include "window/Zoom.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QCloseEvent>
 #include <QDir>
 #include <QHelpEvent>
@@ -41,6 +47,16 @@
 namespace quirlo {
 
 const QString TMainForm::kHomePage = QStringLiteral("https://zintar.example/");
+
+namespace {
+
+// The time display's tooltip, made when it shows: the clock's count in words.
+QString timeTooltip(std::int32_t clock)
+{
+    return clockInWords(clock, german());
+}
+
+} // namespace
 
 TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &random)
     : store_(store), programDir_(std::move(programDir))
@@ -69,6 +85,8 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     box->onPaint = [this] { cycle_->boxPaint(); };
     box->onMouseDown = [this](int button, int x, int y) { cycle_->boxMouseDown(button, x, y); };
     timbox->onPaint = [this] { cycle_->timboxPaint(); };
+    timbox->installEventFilter(this);
+    TimeLabel->installEventFilter(this);
     // Over the playing area, never in its canvas: what a press would turn,
     // keyboard play, and the card of a puzzle's first visit.
     overlay_ = new BoardOverlay(box, *cycle_);
@@ -93,6 +111,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     // The right button on Option changes the level; no menu after it.
     OptionBtn->setContextMenuPolicy(Qt::PreventContextMenu);
     installZoomFilter();
+    installDialogFrameGuard();
     zoomWindow(this);
 }
 
@@ -292,6 +311,11 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             QToolTip::hideText();
         return true;
     }
+    if ((o == timbox || o == TimeLabel) && e->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), timeTooltip(cycle_->clock()),
+                           static_cast<QWidget *>(o));
+        return true;
+    }
     return QWidget::eventFilter(o, e);
 }
 
@@ -307,8 +331,28 @@ void TMainForm::ZintarBtnClick()
 {
     if (!zintarLinkOn_)
         return;
-    if (!openAddress(kHomePage))
-        zintarLinkOn_ = false;
+    openAddress(kHomePage, this, [this] { noBrowser(); });
+}
+
+void TMainForm::noBrowser()
+{
+    // No browser came up: the address to copy instead, in the player's language.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quirlo V1.2"),
+                    pick("Es konnte kein Webbrowser geöffnet werden. Die Seite des Herstellers finden Sie "
+                         "unter\n\n%1\n\nDie Adresse lässt sich markieren und kopieren.",
+                         "No web browser could be opened. The maker's page is at\n\n%1\n\n"
+                         "You can select and copy the address.")
+                        .arg(kHomePage),
+                    QMessageBox::Ok, this);
+    box.setFont(zoomedFont(box.font()));
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    QPushButton *copy = box.addButton(pick("Adresse kopieren", "Copy address"), QMessageBox::ActionRole);
+    copy->disconnect();   // copies and leaves the message up
+    connect(copy, &QPushButton::clicked, &box, [] { QGuiApplication::clipboard()->setText(kHomePage); });
+    box.setEscapeButton(QMessageBox::Ok);
+    setTimerEnabled(false);
+    box.exec();
+    setTimerEnabled(true);
 }
 
 void TMainForm::TongueBtnClick()
@@ -404,6 +448,9 @@ void TMainForm::showBestTimes(const QString &scoreKey, std::int32_t time)
 
 void TMainForm::openHelp(const QString &topic)
 {
+    help_.setGerman(german());
+    help_.setZoom(zoomFactor());
+    help_.setBeside(this);
     if (help_.showContents())
         help_.jumpTo(topic);
 }

@@ -87,6 +87,8 @@ public:
     void PlaceRulesShape();
     void InfoBtnClick();
     void ZintarBtnClick();
+    // Says that no browser opened the maker's page, with the address to copy.
+    void noBrowser();
     void ExitBtnClick() { close(); }
     void TongueBtnClick();
     void MidiBtnClick();

@@ -11,6 +11,10 @@ public:
 
     // A break can only end by going on, so Esc continues as well.
     void reject() override;
+
+protected:
+    // P and Pause, the keys that began the break, end it too.
+    void keyPressEvent(QKeyEvent *e) override;
 };
 
 } // namespace quirlo

@@ -2,6 +2,7 @@
 
 #include "language/Language.h"
 #include "resources/Resources.h"
+#include "window/DialogFrame.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -59,8 +60,7 @@ QPixmap germanFlag()
 } // namespace
 
 TTongueDlg::TTongueDlg(QWidget *mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                              Qt::WindowCloseButtonHint),
+    : QDialog(mainWindow, kFixedDialogFlags),
       mainWindow_(mainWindow)
 {
     setModal(true);

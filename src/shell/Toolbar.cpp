@@ -227,9 +227,15 @@ QToolButton *TMainForm::button(const char *name) const
 void TMainForm::zoomMenu(const QPoint &globalPos)
 {
     QMenu menu(this);
+    menu.setFont(zoomedFont(menu.font()));
     // The keys are shown, not bound: the window's own shortcuts do the work.
+    // Named in the game's language, not the system's (NativeText follows the
+    // system's): German "Strg", as the tooltips say.
     auto keys = [](QKeySequence::StandardKey k) {
-        return QLatin1Char('\t') + QKeySequence(k).toString(QKeySequence::NativeText);
+        QString name = QKeySequence(k).toString(QKeySequence::PortableText);
+        if (german())
+            name.replace(QStringLiteral("Ctrl+"), QStringLiteral("Strg+"));
+        return QLatin1Char('\t') + name;
     };
     // Greyed: what would not fit on the screen, and all while the window fills it.
     const int most = fit_->limit();

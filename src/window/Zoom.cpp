@@ -9,6 +9,7 @@
 #include <QLayout>
 #include <QPainter>
 #include <QPixmap>
+#include <QToolTip>
 #include <algorithm>
 
 namespace quirlo {
@@ -217,9 +218,22 @@ public:
 
 int zoomFactor() { return g_zoom; }
 
+QFont zoomedFont(const QFont &at1x)
+{
+    QFont f = at1x;
+    if (f.pixelSize() > 0)
+        f.setPixelSize(f.pixelSize() * g_zoom);
+    else if (f.pointSizeF() > 0)
+        f.setPointSizeF(f.pointSizeF() * g_zoom);
+    return f;
+}
+
 void setZoomFactor(int factor)
 {
     g_zoom = std::clamp(factor, kMinZoom, kMaxZoom);
+    // Tooltips are the style's; their 1x font is the one found at the first zoom.
+    static const QFont tipAt1x = QToolTip::font();
+    QToolTip::setFont(zoomedFont(tipAt1x));
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->property(kAt).isValid() && (w->isVisible() || w->property(kOptIn).toBool()))
             applyTree(w, g_zoom);

@@ -9,6 +9,7 @@
 // Dialogs follow without code of their own: an application-wide filter zooms
 // every dialog laid out in fixed pixels when it is shown. A dialog that paints
 // its own ground paints it through a ZoomPaint.
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 
@@ -21,8 +22,12 @@ constexpr int kMaxZoom = 4;
 
 int zoomFactor();
 // Clamps to 1..4 and applies the factor at once to every visible zoomed
-// window; hidden dialogs follow when they are next shown.
+// window and to the tooltips; hidden dialogs follow when they are next shown.
 void setZoomFactor(int factor);
+
+// A font at the current zoom, from its 1x size: for what the zoom does not
+// reach by itself (a menu made on the spot).
+QFont zoomedFont(const QFont &at1x);
 
 // Marks a window as zoomed (dialogs are by default) and brings it to the
 // current factor now.

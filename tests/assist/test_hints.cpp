@@ -2,7 +2,9 @@
 // hinted target through the puzzle itself, again and again until solved;
 // a press of one's own in between, a solver out of time, and where a hinted
 // press lands.
+#include "assist/HintControl.h"
 #include "assist/Hints.h"
+#include "assist/PressMap.h"
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
@@ -10,6 +12,7 @@
 #include "support/FakeShell.h"
 
 #include <QSignalSpy>
+#include <cmath>
 #include <QtTest>
 
 using namespace quirlo;
@@ -50,6 +53,109 @@ int playHints(Hints &hints, Puzzle &puzzle, FakeShell &shell)
     return thinking == 1 ? presses : -1;
 }
 
+// A turn as the board shows it: pieces going round `centre`, clockwise on
+// the screen or not.
+struct SeenTurn {
+    QPointF centre;
+    bool clockwise;
+};
+
+// Screen axes, y down: a positive cross product is a clockwise step.
+qreal cross(QPointF c, QPointF a, QPointF b)
+{
+    return (a.x() - c.x()) * (b.y() - c.y()) - (a.y() - c.y()) * (b.x() - c.x());
+}
+
+// Pieces that moved between places (`from` to `to`, screen points): one turn
+// about their common centre, all of them stepping the same way.
+SeenTurn ringTurn(const std::vector<std::pair<QPointF, QPointF>> &steps)
+{
+    QPointF centre;
+    for (const auto &s : steps)
+        centre += s.first / qreal(steps.size());
+    int cw = 0;
+    for (const auto &s : steps)
+        cw += cross(centre, s.first, s.second) > 0 ? 1 : -1;
+    if (std::abs(cw) != int(steps.size()))
+        qWarning("the pieces of one press go different ways");
+    return {centre, cw > 0};
+}
+
+// What a press really does, worked out from the rules board before and after
+// it and where the board draws each place.
+std::vector<SeenTurn> seenTurns(int game, int level, Move m)
+{
+    std::vector<SeenTurn> out;
+    switch (game) {
+    case 0: {
+        const HintBoard before{durev::Board{}, level};
+        const auto after = std::get<durev::Board>(before.after(m).board);
+        for (int g = 0; g < durev::kGloggs; ++g) {
+            if (after[g] == 0)
+                continue;
+            // Position d points (d + 1) * 30 degrees clockwise from up.
+            auto tip = [](int d) {
+                const qreal a = (d + 1) * 30.0 * M_PI / 180.0;
+                return QPointF(std::sin(a), -std::cos(a));
+            };
+            const int step = (after[g] + 6) % 12 - 6;   // -2..2 as the pointer goes the short way
+            const QPointF c(durev::dialX(g) + durev::kDialSize / 2.0, durev::dialY(g) + durev::kDialSize / 2.0);
+            out.push_back({c, cross({}, tip(0), tip(step)) > 0});
+        }
+        break;
+    }
+    case 1: {
+        zeduzi::Board b{};
+        for (int s = 0; s < zeduzi::kSeats; ++s)
+            b[s] = 100 + s;
+        const auto after = std::get<zeduzi::Board>(HintBoard{b, level}.after(m).board);
+        auto at = [](int s) {
+            return QPointF(zeduzi::kSeatTable[s].x, zeduzi::kSeatTable[s].y) +
+                   QPointF(1, 1) * (zeduzi::kBallInset + zeduzi::kBall / 2.0);
+        };
+        std::vector<std::pair<QPointF, QPointF>> steps;
+        for (int t = 0; t < zeduzi::kSeats; ++t)
+            if (after[t] != b[t])
+                steps.push_back({at(after[t] - 100), at(t)});
+        out.push_back(ringTurn(steps));
+        break;
+    }
+    case 2: {
+        rode::Board b{};
+        for (auto &plate : b)
+            for (int e = 0; e < rode::kEdges; ++e)
+                plate[e] = e;
+        const auto after = std::get<rode::Board>(HintBoard{b, level}.after(m).board);
+        const rode::Plate &pl = rode::kPlateTable[m.target];
+        const QPointF c(pl.x + 37, pl.y + 37);
+        // Edge 0 at the top, then clockwise a sixth at a time.
+        auto at = [c](int e) { return c + 30 * QPointF(std::sin(e * M_PI / 3), -std::cos(e * M_PI / 3)); };
+        std::vector<std::pair<QPointF, QPointF>> steps;
+        for (int e = 0; e < rode::kEdges; ++e)
+            steps.push_back({at(after[m.target][e]), at(e)});
+        out.push_back(ringTurn(steps));
+        break;
+    }
+    default: {
+        razid::Game g;
+        for (int p = 1; p <= razid::kPlaces; ++p)
+            g.board[p] = razid::DiscCode(p);
+        const auto after = std::get<razid::Game>(HintBoard{g, level}.after(m).board).board;
+        auto at = [](int p) {
+            return QPointF(razid::kPlaceOffsets[p].dx, razid::kPlaceOffsets[p].dy) +
+                   QPointF(razid::kCentreX, razid::kCentreY);
+        };
+        std::vector<std::pair<QPointF, QPointF>> steps;
+        for (int p = 1; p <= razid::kPlaces; ++p)
+            if (after[p] != g.board[p])
+                steps.push_back({at(after[p]), at(p)});
+        out.push_back(ringTurn(steps));
+        break;
+    }
+    }
+    return out;
+}
+
 } // namespace
 
 class TestHints : public QObject {
@@ -60,6 +166,8 @@ private slots:
     void ownPressRecomputes();
     void noneInTimeIsSaidOnce();
     void pressPointsHitTheirTargets();
+    void arrowsGoTheWayOfTheTurn_data();
+    void arrowsGoTheWayOfTheTurn();
 };
 
 void TestHints::followingTheHintsSolves_data()
@@ -166,6 +274,49 @@ void TestHints::pressPointsHitTheirTargets()
             QCOMPARE(razid::hitRing(level, p.x(), p.y()), ring);
         }
     }
+}
+
+void TestHints::arrowsGoTheWayOfTheTurn_data()
+{
+    QTest::addColumn<int>("game");
+    QTest::addColumn<int>("levels");
+    QTest::newRow("DUREV") << 0 << durev::kMaxLevel;
+    QTest::newRow("ZEDUZI") << 1 << zeduzi::kMaxLevel;
+    QTest::newRow("RODE") << 2 << rode::kMaxLevel;
+    QTest::newRow("RAZID") << 3 << razid::kMaxLevel;
+}
+
+// A hint's curved arrows go the way its press really turns the pieces (not
+// the way the button lies), for every target at every level and both
+// buttons; one arrow per centre the pieces turn about, sitting on it.
+void TestHints::arrowsGoTheWayOfTheTurn()
+{
+    QFETCH(int, game);
+    QFETCH(int, levels);
+    int checked = 0;
+    for (int level = 1; level <= levels; ++level)
+        for (const PressTarget &t : pressTargets(game, level))
+            for (int button : {0, 1}) {
+                const auto arrows = turnArrows(t, button);
+                const auto seen = seenTurns(game, level, {t.id, button});
+                const QString where = QStringLiteral("level %1 target %2 button %3").arg(level).arg(t.id).arg(button);
+                QVERIFY2(arrows.size() == seen.size(), qPrintable(where));
+                for (const SeenTurn &turn : seen) {
+                    const TurnArrow *a = nullptr;
+                    for (const TurnArrow &cand : arrows)
+                        if (std::hypot(cand.centre.x() - turn.centre.x(), cand.centre.y() - turn.centre.y()) < 8)
+                            a = &cand;
+                    QVERIFY2(a, qPrintable(where));
+                    QVERIFY2(a->clockwise == turn.clockwise, qPrintable(where));
+                    ++checked;
+                }
+            }
+    QVERIFY(checked > 20);
+    // No arrow for a press that is not a turn (the middle button).
+    QVERIFY(turnArrows(pressTargets(game, 1).front(), 2).empty());
+    // The words beside the hint name the button.
+    QVERIFY(hintButtonWords(0).contains(QStringLiteral("left mouse button")));
+    QVERIFY(hintButtonWords(1).contains(QStringLiteral("right mouse button")));
 }
 
 QTEST_GUILESS_MAIN(TestHints)

@@ -3,6 +3,7 @@
 #include "assist/Guide.h"
 #include "assist/Overlay.h"
 #include "assist/PressMap.h"
+#include "language/Language.h"
 #include "platform/graphics/PaintBox.h"
 #include "puzzles/Durev.h"
 #include "puzzles/PressTargets.h"
@@ -11,10 +12,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QSet>
 #include <QTimer>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
 
 using namespace quirlo;
 
@@ -144,6 +147,17 @@ private slots:
         QTest::mouseMove(w.box, QPoint(100, 100));
         QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
         QCOMPARE(w.focus(), kNoTarget);
+        // Once the press has played, the outline is back under the resting
+        // pointer without a move, press after press on the same dial.
+        const durev::Board before = w.board();
+        for (int i = 0; i < 5; ++i) {
+            QCoreApplication::processEvents();
+            QCOMPARE(w.focus(), 0);
+            QTest::mouseClick(w.box, Qt::LeftButton, {}, QPoint(100, 100));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(w.focus(), 0);
+        QVERIFY(w.board() != before);
         // A hint lasts until the next press, or lapses at a level change.
         w.form.overlay()->showHint(4, 1);
         QCOMPARE(w.form.overlay()->hintTarget(), 4);
@@ -275,8 +289,9 @@ private slots:
         QVERIFY(canvas.pixel(170, 167) != shown.pixel(170, 167));
     }
 
-    // A hint: gold round the dials of its click, with the button's arrow
-    // above the press spot pointing its way; clearHint gives the board back.
+    // A hint: gold round the dials of its click, with a curved arrow on each
+    // dial the way it turns (DUREV's left button: clockwise, so the arrow's
+    // head is at its right end); clearHint gives the board back.
     void hintShowsTargetAndButton()
     {
         Window w(ini());
@@ -285,32 +300,121 @@ private slots:
                 .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         };
         const QImage before = shown();
-        // Gold pixels in a box of the board: (count on the left half, on the right half).
-        auto gold = [](const QImage &img, QRect r) {
-            QPair<int, int> n{0, 0};
+        // Gold pixels the overlay put in a box (the bezel is brass itself,
+        // hence the comparison with the bare board).
+        auto gold = [&before](const QImage &img, QRect r) {
+            int n = 0;
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x) {
                     const QRgb c = img.pixel(x, y);
-                    if (qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110)
-                        (x < r.center().x() ? n.first : n.second)++;
+                    n += c != before.pixel(x, y) && qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
                 }
             return n;
         };
-        const QRect arrowRoom(169 - 9, 169 - 16 - 6, 19, 13);
-        QCOMPARE(gold(before, arrowRoom), qMakePair(0, 0));
+        // Pixels the overlay changed over dial 4 (centre 169, 169) between 28
+        // and 31.5 out, left and right of the centre: the arc with its halo
+        // runs 32 to 36 out and the outline 40, so only the arrow's wide
+        // head reaches in there.
+        auto head = [&before](const QImage &img) {
+            QPair<int, int> n{0, 0};
+            for (int y = 125; y <= 169; ++y)
+                for (int x = 125; x <= 213; ++x) {
+                    const double r = std::hypot(x - 169, y - 169);
+                    const QRgb c = img.pixel(x, y);
+                    if (r >= 28 && r <= 31.5 && c != before.pixel(x, y))
+                        (x < 169 ? n.first : n.second)++;
+                }
+            return n;
+        };
         w.form.overlay()->showHint(4, 0);
         QCoreApplication::processEvents();
         const QImage left = shown();
-        QVERIFY(gold(left, QRect(130, 130, 80, 80)).first + gold(left, QRect(130, 130, 80, 80)).second > 20);
-        // A left arrow: its head, the wider end, on the left.
-        QVERIFY(gold(left, arrowRoom).first > gold(left, arrowRoom).second);
+        // The arrow's head where the pieces go: DUREV's left button turns
+        // clockwise, so the head is on the right.
+        QVERIFY(gold(left, QRect(130, 130, 80, 80)) > 20);
+        const auto l = head(left);
+        QVERIFY2(l.second > l.first + 3, qPrintable(QStringLiteral("%1 %2").arg(l.first).arg(l.second)));
         w.form.overlay()->showHint(4, 1);
         QCoreApplication::processEvents();
-        const QImage right = shown();
-        QVERIFY(gold(right, arrowRoom).second > gold(right, arrowRoom).first);
+        const auto r = head(shown());
+        QVERIFY2(r.first > r.second + 3, qPrintable(QStringLiteral("%1 %2").arg(r.first).arg(r.second)));
         w.form.overlay()->clearHint();
         QCoreApplication::processEvents();
         QCOMPARE(shown(), before);
+    }
+
+    // The keyboard cursor's own dial carries corner brackets at every level,
+    // apart from the outline of what it turns (which at some levels leaves
+    // that dial out, at others takes in four); a hint on the same dials keeps
+    // its gold over the cursor's outline.
+    void cursorMarksItsDialAtEveryLevel()
+    {
+        Window w(ini());
+        auto shown = [&] {
+            return w.box->grab().toImage().convertToFormat(QImage::Format_RGB32)
+                .scaled(500, 333, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        };
+        // The middle of each bracket's arms, 3 pixels inside the dial's cell.
+        auto bracketed = [](const QImage &img, int dial) {
+            const int x = durev::kOrigin + durev::kPitch * (dial % 3), y = durev::kOrigin + durev::kPitch * (dial / 3);
+            const int in = 3, out = durev::kPitch - 1 - 3;
+            for (const QPoint p : {QPoint(x + in, y + in + 5), QPoint(x + in + 5, y + in), QPoint(x + out, y + out - 5),
+                                   QPoint(x + out - 5, y + out)}) {
+                const QRgb c = img.pixel(p);
+                if (qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200)
+                    return false;
+            }
+            return true;
+        };
+        const QImage bare = shown();
+        for (int d = 0; d < durev::kGloggs; ++d)
+            QVERIFY(!bracketed(bare, d));
+        const Qt::Key walk[] = {Qt::Key_Right, Qt::Key_Left, Qt::Key_Left, Qt::Key_Up, Qt::Key_Up,
+                                Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left,
+                                Qt::Key_Down, Qt::Key_Right, Qt::Key_Right};
+        for (int level = durev::kMinLevel; level <= durev::kMaxLevel; ++level) {
+            w.form.cycle().setLevel(0, level);
+            QSet<int> visited;
+            for (const Qt::Key k : walk) {
+                QTest::keyClick(&w.form, k);
+                QCoreApplication::processEvents();
+                const int at = w.form.overlay()->cursorTarget();
+                QVERIFY(at >= 0 && at < durev::kGloggs);
+                QCOMPARE(w.focus(), at);   // the outline shows what this dial's press turns
+                const QImage img = shown();
+                for (int d = 0; d < durev::kGloggs; ++d)
+                    QVERIFY2(bracketed(img, d) == (d == at),
+                             qPrintable(QStringLiteral("level %1 cursor %2 dial %3").arg(level).arg(at).arg(d)));
+                visited << at;
+            }
+            QCOMPARE(visited.size(), durev::kGloggs);
+        }
+        // Level 1, dial 4 turns itself alone: the hint's gold outline shows
+        // as much with the cursor resting there (its white outline on the
+        // same dial) as without it.
+        auto outlineGold = [](const QImage &img) {
+            int n = 0;
+            for (int y = 120; y <= 218; ++y)
+                for (int x = 120; x <= 218; ++x) {
+                    const double r = std::hypot(x - 169, y - 169);
+                    const QRgb c = img.pixel(x, y);
+                    n += r >= 37 && r <= 43 && qRed(c) > 200 && qGreen(c) > 160 && qBlue(c) < 110;
+                }
+            return n;
+        };
+        w.form.cycle().setLevel(0, 1);   // the cursor's marks lapse with the level
+        w.form.overlay()->showHint(4, 0);
+        QCoreApplication::processEvents();
+        const int alone = outlineGold(shown());
+        QVERIFY(alone > 40);
+        for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Up})
+            QTest::keyClick(&w.form, k);
+        QCOMPARE(w.form.overlay()->cursorTarget(), 4);
+        QCOMPARE(w.form.overlay()->hintTarget(), 4);
+        QCoreApplication::processEvents();
+        const QImage both = shown();
+        QVERIFY2(outlineGold(both) >= alone, qPrintable(QStringLiteral("%1 %2").arg(outlineGold(both)).arg(alone)));
+        QVERIFY(bracketed(both, 4));
     }
 
     // The first card says where the help is, the later ones don't; both languages.
@@ -323,6 +427,28 @@ private slots:
             QVERIFY(first.last().contains(QStringLiteral("F1")));
             QVERIFY(later.join(' ').contains(QStringLiteral("Ctrl+Z")));
         }
+        // What a newcomer needs to know, in both languages: what a GLOGG is
+        // and which way it turns, RODE's free border, where RAZID's pattern
+        // is and that marks count, and the outline everywhere.
+        const struct {
+            int game;
+            QStringList en, de;
+        } needs[] = {
+            {0, {"one of the nine dials", "clockwise", "white outline"}, {"eine der neun Uhren", "im Uhrzeigersinn", "weißer Rand"}},
+            {1, {"anticlockwise", "white outline"}, {"gegen den Uhrzeigersinn", "weißer Rand"}},
+            {2, {"outer border are free", "white outline"}, {"äußeren Rand sind frei", "weißer Rand"}},
+            {3, {"pattern to its right", "mark", "counts as well as its colour", "white outline"},
+             {"Muster rechts daneben", "Zeichen", "zählt so wie seine Farbe", "weißer Rand"}},
+        };
+        const int saved = tongue;
+        for (const auto &n : needs)
+            for (const int language : {0, 1}) {
+                tongue = language;
+                const QString card = GuideCard::lines(n.game, false).join(u' ');
+                for (const QString &words : language ? n.de : n.en)
+                    QVERIFY2(card.contains(words), qPrintable(QStringLiteral("%1: %2").arg(n.game).arg(words)));
+            }
+        tongue = saved;
     }
 };
 

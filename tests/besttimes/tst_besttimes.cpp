@@ -3,7 +3,9 @@
 // dialog's geometry and texts, and a store that cannot be written.
 #include "besttimes/Chiffre.h"
 #include "besttimes/P_high.h"
+#include "language/ClockWords.h"
 #include "platform/settings/SettingsStore.h"
+#include "window/Zoom.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -98,6 +100,12 @@ private slots:
     void textsPerLanguage_data();
     void textsPerLanguage();
     void keyboardInModalRun();
+    void escapeClosesViewOnly_data();
+    void escapeClosesViewOnly();
+    void timesInMinutes_data();
+    void timesInMinutes();
+    void zoomedLabelEveryOpening_data();
+    void zoomedLabelEveryOpening();
     void unwritableStore();
     void twoCopiesKeepBothNames_data();
     void twoCopiesKeepBothNames();
@@ -432,6 +440,110 @@ void TestBestTimes::keyboardInModalRun()
     QVERIFY(stillOpenAfterEscape);
     QCOMPARE(fx.storedRows(QStringLiteral("rond03"))[0], QStringLiteral("42,Keyboard Kid"));
     QCOMPARE(fx.store->readText(kSub, QStringLiteral("player"), QString()), QStringLiteral("Keyboard Kid"));
+}
+
+void TestBestTimes::escapeClosesViewOnly_data()
+{
+    QTest::addColumn<bool>("ticked");
+    QTest::newRow("plain") << false;
+    QTest::newRow("box ticked") << true;
+}
+
+// A list that only shows closes on Escape, as Cancel does: nothing is written,
+// even with "remove all entries" ticked. (Entering a name: keyboardInModalRun.)
+void TestBestTimes::escapeClosesViewOnly()
+{
+    QFETCH(bool, ticked);
+    Fixture fx;
+    fx.storeRows(QStringLiteral("ham02"), kFull);
+    THighscoreDlg &dlg = fx.open();
+    for (int round = 0; round < 3; ++round) {
+        bool focusOk = false;
+        QTimer::singleShot(0, &dlg, [&] {
+            dlg.clearBox()->setChecked(ticked);
+            QWidget *focus = dlg.focusWidget();
+            focusOk = focus && focus->objectName() == QStringLiteral("OKBtn");
+            QTest::keyClick(focus ? focus : &dlg, Qt::Key_Escape);
+            if (dlg.isVisible())
+                dlg.done(99);
+        });
+        QCOMPARE(dlg.ShowModal(QStringLiteral("ham02"), 0), int(QDialog::Accepted));
+        QVERIFY(focusOk);
+        QCOMPARE(fx.storedRows(QStringLiteral("ham02")), kFull);
+    }
+}
+
+void TestBestTimes::timesInMinutes_data()
+{
+    QTest::addColumn<int>("fifths");
+    QTest::addColumn<QString>("en");
+    QTest::addColumn<QString>("de");
+    QTest::newRow("69.8 s") << 349 << "1:09.8" << "1:09,8";
+    QTest::newRow("one fifth") << 1 << "0:00.2" << "0:00,2";
+    QTest::newRow("a minute") << 300 << "1:00.0" << "1:00,0";
+    QTest::newRow("just under") << 299 << "0:59.8" << "0:59,8";
+    QTest::newRow("an hour") << 18000 << "60:00.0" << "60:00,0";
+    QTest::newRow("32 bits") << 2147483647 << "7158278:49.4" << "7158278:49,4";
+}
+
+// The list shows the clock's count; each time's tooltip gives it in minutes
+// and seconds and names the unit, in the language of the moment it opens.
+void TestBestTimes::timesInMinutes()
+{
+    QFETCH(int, fifths);
+    QFETCH(QString, en);
+    QFETCH(QString, de);
+    QCOMPARE(clockAsMinutes(fifths, false), en);
+    QCOMPARE(clockAsMinutes(fifths, true), de);
+    QVERIFY(clockInWords(fifths, false).contains(QStringLiteral("fifths of a second: %1 fifths").arg(fifths)));
+    QVERIFY(clockInWords(fifths, true).contains(QStringLiteral("Fünftelsekunden: %1 Fünftel").arg(fifths)));
+
+    Fixture fx;
+    fx.storeRows(QStringLiteral("glog04"), {QStringLiteral("%1,Ann").arg(fifths), "", "", "", ""});
+    THighscoreDlg &dlg = fx.open();
+    for (const bool german : {false, true}) {
+        fx.german = german;
+        QVERIFY(dlg.prepare(QStringLiteral("glog04"), 0));
+        dlg.show();
+        auto *first = dlg.findChild<QLabel *>(QStringLiteral("sco0"));
+        QCOMPARE(first->text(), QString::number(fifths));   // the list itself keeps the count
+        QVERIFY2(first->toolTip().startsWith(german ? de : en), qPrintable(first->toolTip()));
+        QVERIFY(dlg.findChild<QLabel *>(QStringLiteral("sco1"))->toolTip().isEmpty());   // an empty row
+        dlg.hide();
+    }
+}
+
+void TestBestTimes::zoomedLabelEveryOpening_data()
+{
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("2x") << 2;
+    QTest::newRow("4x") << 4;
+}
+
+// The "remove all entries" words keep their place and size at every opening
+// of the zoomed list, in both languages, and fit their box.
+void TestBestTimes::zoomedLabelEveryOpening()
+{
+    QFETCH(int, zoom);
+    installZoomFilter();
+    setZoomFactor(zoom);
+    Fixture fx;
+    THighscoreDlg &dlg = fx.open();
+    auto *delcheck = dlg.findChild<QLabel *>(QStringLiteral("delcheck"));
+    const QRect expected(QPoint(196, 140) * zoom, QSize(116, 14) * zoom);
+    for (int opening = 0; opening < 4; ++opening) {
+        fx.german = opening % 2 == 1;
+        QVERIFY(dlg.prepare(QStringLiteral("glog01"), 0));
+        dlg.show();
+        QCOMPARE(dlg.size(), QSize(320, 200) * zoom);
+        QVERIFY(delcheck->isVisible());
+        QCOMPARE(delcheck->geometry(), expected);
+        QCOMPARE(delcheck->font().pixelSize(), 11 * zoom);
+        QVERIFY2(delcheck->sizeHint().width() <= delcheck->width(), qPrintable(delcheck->text()));
+        QVERIFY(dlg.rect().contains(delcheck->geometry()));
+        dlg.hide();
+    }
+    setZoomFactor(1);
 }
 
 void TestBestTimes::unwritableStore()

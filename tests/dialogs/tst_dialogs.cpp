@@ -9,6 +9,7 @@
 #include "shell/P_pause.h"
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
+#include "window/DialogFrame.h"
 #include "window/Zoom.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ private slots:
     void aboutBox_data();
     void aboutBox();
     void zoomedDialogs();
+    void fixedDialogsKeepTheirState();
 };
 
 void DialogsTest::messageTexts_data()
@@ -175,6 +177,11 @@ void DialogsTest::messageKeys_data()
     // A break can only end by going on.
     QTest::newRow("pause Return") << Kind::Pause << false << int(Qt::Key_Return) << accepted;
     QTest::newRow("pause Esc") << Kind::Pause << false << int(Qt::Key_Escape) << accepted;
+    // The keys that pause go on again; in the other dialogs P is no answer.
+    QTest::newRow("pause P") << Kind::Pause << false << int(Qt::Key_P) << accepted;
+    QTest::newRow("pause Pause") << Kind::Pause << false << int(Qt::Key_Pause) << accepted;
+    QTest::newRow("give-up P") << Kind::NewGame << false << int(Qt::Key_P) << kStillOpen;
+    QTest::newRow("quit Pause") << Kind::EndGame << false << int(Qt::Key_Pause) << kStillOpen;
     QTest::newRow("solved Return") << Kind::Done << false << int(Qt::Key_Return) << accepted;
 }
 
@@ -437,6 +444,35 @@ void DialogsTest::zoomedDialogs()
     }
     plain.show();
     QCOMPARE(field->geometry(), QRect(10, 50, 40, 15));
+}
+
+// The fixed dialogs with a title bar ask for a close box only; where a title
+// bar offers minimise or maximise anyway, using them puts the dialog back as
+// it was, again and again; the message dialogs have no title bar at all.
+void DialogsTest::fixedDialogsKeepTheirState()
+{
+    installDialogFrameGuard();
+    auto main = makeMain(QRect(100, 80, 500, 370));
+    TAboutBox about(main.get());
+    TTongueDlg tongueDlg(main.get());
+    for (QDialog *d : QList<QDialog *>{&about, &tongueDlg}) {
+        const Qt::WindowFlags f = d->windowFlags();
+        QVERIFY(f & Qt::WindowCloseButtonHint);
+        QVERIFY(f & Qt::WindowTitleHint);
+        QVERIFY(!(f & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        d->show();
+        const QSize size = d->size();
+        for (int round = 0; round < 3; ++round)
+            for (Qt::WindowState state : {Qt::WindowMinimized, Qt::WindowMaximized, Qt::WindowFullScreen}) {
+                d->setWindowState(state);
+                QTRY_COMPARE(d->windowState(), Qt::WindowNoState);
+                QVERIFY(d->isVisible());
+                QCOMPARE(d->size(), size);
+            }
+        d->hide();
+    }
+    for (Kind kind : {Kind::Pause, Kind::Done, Kind::NewGame, Kind::EndGame})
+        QVERIFY(makeDialog(kind, main.get())->windowFlags() & Qt::FramelessWindowHint);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -3,7 +3,9 @@
 #include "platform/help/HtmlNesting.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QDir>
+#include <QScreen>
 #include <QFile>
 #include <QProcess>
 #include <QScrollBar>
@@ -152,6 +154,52 @@ private slots:
         QCOMPARE(w->verticalScrollBar()->value(), 0);
         help.quit();
         QVERIFY(!help.isOpen());
+    }
+
+    // The title speaks the chosen language only, the text grows with the
+    // game's zoom, and the window opens beside the game's, on the screen.
+    void titleZoomAndPlace_data()
+    {
+        QTest::addColumn<bool>("german");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("de 1x") << true << 1 << QString::fromUtf8("Quirlo V1.2 – Hilfe");
+        QTest::newRow("en 1x") << false << 1 << QString::fromUtf8("Quirlo V1.2 – Help");
+        QTest::newRow("de 2x") << true << 2 << QString::fromUtf8("Quirlo V1.2 – Hilfe");
+        QTest::newRow("en 4x") << false << 4 << QString::fromUtf8("Quirlo V1.2 – Help");
+    }
+    void titleZoomAndPlace()
+    {
+        QFETCH(bool, german);
+        QFETCH(int, zoom);
+        QFETCH(QString, title);
+        QWidget main;
+        main.setGeometry(40, 40, 300, 200);
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        HelpViewer help;
+        help.setHelpFile(helpPath());
+        help.setBeside(&main);
+        help.setGerman(german);
+        help.setZoom(zoom);
+        for (const char *topic : {"Das_Spiel", "en_RAZID", "de_DUREV"}) {
+            QVERIFY(help.showContents());
+            QVERIFY(help.jumpTo(QString::fromLatin1(topic)));
+            QCOMPARE(help.window()->windowTitle(), title);
+        }
+        QTextBrowser *w = help.window();
+        const QFont base = QApplication::font(w);
+        const qreal size = base.pixelSize() > 0 ? w->font().pixelSize() : w->font().pointSizeF();
+        QCOMPARE(size, (base.pixelSize() > 0 ? base.pixelSize() : base.pointSizeF()) * zoom);
+        QCOMPARE(w->document()->defaultFont(), w->font());
+        const QRect screen = main.screen()->availableGeometry();
+        const QRect frame = w->frameGeometry(), mainFrame = main.frameGeometry();
+        QVERIFY(screen.contains(frame));
+        if (frame.height() <= screen.bottom() - mainFrame.top() + 1)
+            QCOMPARE(frame.top(), mainFrame.top());
+        if (screen.right() - mainFrame.right() > frame.width())
+            QVERIFY(frame.left() > mainFrame.right());
+        help.quit();
     }
 
     void reloadsOnlyAChangedFile()

@@ -7,6 +7,7 @@
 #include "support/Show.h"
 #include "support/SyntheticSheet.h"
 
+#include <QSet>
 #include <QtTest>
 #include <functional>
 
@@ -158,6 +159,8 @@ private slots:
     void turnOrder();
     void paintComposesPlates();
     void smallSheetReadsNothingOutside();
+    void plaqueShowsTheKindsInPlay_data();
+    void plaqueShowsTheKindsInPlay();
 };
 
 // One table for where a press lands and what it does.
@@ -369,6 +372,45 @@ void TestDinker::smallSheetReadsNothingOutside()
     rode.PuzzleMouseDown(248, 129, mbLeft);
     rode.PuzzleMouseDown(248, 129, mbRight);
     QCOMPARE(shell.delayCalls, 6);
+}
+
+void TestDinker::plaqueShowsTheKindsInPlay_data()
+{
+    QTest::addColumn<int>("setting");
+    for (int m = kMinColours; m <= kMaxColours; ++m)
+        QTest::addRow("%d kinds", m + 1) << m;
+}
+
+// The colour plaque's studs are the kinds the deal uses, in palette order,
+// each its button picture halved; the slots beyond the setting stay dark.
+// Each new deal (its own palette) paints them anew; the picture's frame stays.
+void TestDinker::plaqueShowsTheKindsInPlay()
+{
+    QFETCH(int, setting);
+    Rig rig;
+    rig.rode.setSetting(setting);
+    QSet<QRgb> seenFirst;
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        rig.shell.rng.reseed(seed);
+        rig.rode.PuzzleNewShuffle();
+        const QImage area = rig.shell.area.image();
+        const Palette &palette = rig.rode.palette();
+        QSet<QRgb> shown;
+        for (int i = 0; i < 6; ++i) {
+            // The middle of stud i: the button's middle, whole.
+            const QRgb at = area.pixel(470 + 2 + 8 * (i % 2) + 4, 295 + 3 + 8 * (i / 2) + 4);
+            if (i <= setting) {
+                QCOMPARE(at, buttonAt(palette[i]));
+                shown << at;
+            } else {
+                QCOMPARE(at, QRgb(0xff181e28u));
+            }
+        }
+        QCOMPARE(int(shown.size()), setting + 1);
+        seenFirst << area.pixel(470 + 6, 295 + 7);
+        QCOMPARE(area.pixel(489, 324), colourPicture(setting));
+    }
+    QVERIFY(seenFirst.size() > 1);
 }
 
 QTEST_MAIN(TestDinker)

@@ -7,10 +7,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
+#include <QProcess>
+#include <QMenu>
 #include <QShortcut>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
+#include <tuple>
 #include <QtTest>
 
 using namespace quirlo;
@@ -213,6 +218,126 @@ private slots:
         QCOMPARE(form.button("OptionBtn")->toolTip(), QStringLiteral("Are there more patterns?\nKeys: Page Up (left mouse button), Page Down (right mouse button)"));
         QCOMPARE(form.button("TongueBtn")->toolTip(), QStringLiteral("Ich spreche nicht englisch.\nKey: Ctrl+L"));
         QCOMPARE(form.rulesHint(), QStringLiteral("Click the GLOGGS. Let all pointers show upwards."));
+    }
+
+    // The time display keeps its count; its tooltip, made when it shows,
+    // gives the time in minutes and seconds and names the unit.
+    void timeDisplayTooltipSaysTheUnit()
+    {
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *display = form.findChild<QWidget *>(QStringLiteral("timbox"));
+        for (const auto &[language, clock, words] :
+             {std::tuple{0, 349, "1:09.8 (minutes:seconds)\nThe clock counts fifths of a second: 349 fifths = 69.8 s"},
+              std::tuple{1, 12, "0:02,4 (Minuten:Sekunden)\nDie Uhr zählt Fünftelsekunden: 12 Fünftel = 2,4 s"}}) {
+            tongue = language;
+            form.cycle().GameClock[form.cycle().GameIndex] = clock;
+            QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), display->mapToGlobal(QPoint(5, 5)));
+            QCoreApplication::sendEvent(display, &help);
+            QTRY_COMPARE(QToolTip::text(), QString::fromUtf8(words));
+            QToolTip::hideText();
+        }
+        tongue = 0;
+    }
+
+    // The toolbar's right-click menu names its keys in the chosen language
+    // (German "Strg", as the tooltips) and grows with the zoom, tooltips too.
+    void toolbarMenuFollowsLanguageAndZoom()
+    {
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        auto *panel = form.findChild<QWidget *>(QStringLiteral("ToolPanel"));
+        auto sizeOf = [](const QFont &f) { return f.pixelSize() > 0 ? qreal(f.pixelSize()) : f.pointSizeF(); };
+        setZoomFactor(1);
+        const qreal tipAt1 = sizeOf(QToolTip::font());
+        qreal menuAt1 = 0;
+        for (const auto &[language, zoom, larger] :
+             {std::tuple{1, 1, "Größer\tStrg++"}, std::tuple{1, 2, "Größer\tStrg++"},
+              std::tuple{0, 3, "Larger\tCtrl++"}}) {
+            tongue = language;
+            setZoomFactor(zoom);
+            QStringList texts;
+            qreal menuSize = 0;
+            auto *poll = new QTimer(&form);
+            connect(poll, &QTimer::timeout, &form, [&] {
+                auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+                if (!menu)
+                    return;
+                poll->stop();
+                for (const QAction *a : menu->actions())
+                    texts << a->text();
+                menuSize = sizeOf(menu->font());
+                menu->close();
+            });
+            poll->start(10);
+            emit panel->customContextMenuRequested(QPoint(5, 5));
+            delete poll;
+            QVERIFY(texts.contains(QString::fromUtf8(larger)));
+            if (language == 1)
+                QVERIFY(!texts.join(u'|').contains(QStringLiteral("Ctrl")));
+            if (zoom == 1)
+                menuAt1 = menuSize;
+            QCOMPARE(menuSize, menuAt1 * zoom);
+            QCOMPARE(sizeOf(QToolTip::font()), tipAt1 * zoom);
+        }
+        setZoomFactor(1);
+        tongue = 0;
+    }
+
+    // The maker's page: where no browser opens it (the opener fails), a
+    // message gives the address to copy; where one does, nothing else comes.
+    void makersPageWithoutABrowser_data()
+    {
+        QTest::addColumn<int>("openerExit");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("no browser") << 3 << true;
+        QTest::newRow("action failed") << 4 << true;
+        QTest::newRow("opened") << 0 << false;
+    }
+    void makersPageWithoutABrowser()
+    {
+        QFETCH(int, openerExit);
+        QFETCH(bool, told);
+        QTemporaryDir bin;
+        const QString marker = bin.filePath(QStringLiteral("asked"));
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\necho \"$1\" > '%1'\nexit %2\n").arg(marker).arg(openerExit).toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+
+        SettingsStore s(ini());
+        TMainForm form(s, dataDir(), rng);
+        QVERIFY(form.FormCreate());
+        QString seen;
+        auto *poll = new QTimer(&form);   // goes with the form when nothing comes
+        connect(poll, &QTimer::timeout, &form, [&seen] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                for (QLabel *l : w->findChildren<QLabel *>())
+                    seen += l->text() + QLatin1Char('|');
+                QTest::keyClick(w, Qt::Key_Escape);
+            }
+        });
+        poll->start(10);
+        form.button("ZintarBtn")->click();
+        QTRY_VERIFY(QFile::exists(marker));
+        QTRY_VERIFY(form.findChildren<QProcess *>().isEmpty());
+        if (told)
+            QTRY_VERIFY(seen.contains(QStringLiteral("https://zintar.example/")));
+        QCoreApplication::processEvents();
+        QCOMPARE(seen.contains(QStringLiteral("No web browser could be opened")), told);
+        qputenv("PATH", path);
+        QFile f(marker);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().trimmed(), QByteArray("https://zintar.example/"));
     }
 
     void unknownModeStartsDurev_data()

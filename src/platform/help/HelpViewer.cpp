@@ -9,18 +9,48 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTextBrowser>
 #include <QUrl>
+#include <algorithm>
 #include <cstring>
 
 namespace quirlo {
 
 namespace {
 
-const char *const kTitleBoth = "Quirlo V1.2 – Hilfe / Help";
 const char *const kTitleGerman = "Quirlo V1.2 – Hilfe";
 const char *const kTitleEnglish = "Quirlo V1.2 – Help";
+constexpr QSize kWindowAt1x(640, 520);
+constexpr int kGap = 8;   // between the game's window and the help beside it
+
+constexpr int kNarrowest = 400;   // a help narrower than this overlaps the game instead
+
+// Where a window of `size` goes beside `main` on its screen: on the side with
+// more room, as wide as that room allows (the text wraps), top edges level;
+// where neither side has room enough, at the screen's right edge over the game.
+QRect besideRect(const QRect &main, const QRect &screen, QSize size)
+{
+    size = size.boundedTo(screen.size());
+    const int right = screen.right() - main.right() - kGap, left = main.left() - screen.left() - kGap;
+    const int room = std::max(right, left);
+    QRect r(QPoint(0, main.top()), size);
+    if (room >= kNarrowest) {
+        r.setWidth(std::min(size.width(), room));
+        if (right >= left)
+            r.moveLeft(main.right() + 1 + kGap);
+        else
+            r.moveRight(main.left() - 1 - kGap);
+    } else {
+        r.moveRight(screen.right());
+    }
+    if (r.bottom() > screen.bottom())
+        r.moveBottom(screen.bottom());
+    if (r.top() < screen.top())
+        r.moveTop(screen.top());
+    return r;
+}
 
 HelpViewer::ErrorReporter &reporter()
 {
@@ -48,10 +78,22 @@ public:
         setWindowModality(Qt::NonModal);
         // An open help window must not keep the program alive after the main window closed.
         setAttribute(Qt::WA_QuitOnClose, false);
-        setWindowTitle(QString::fromUtf8(kTitleBoth));
+        setWindowTitle(QString::fromUtf8(kTitleEnglish));
         setOpenLinks(true);
         setOpenExternalLinks(true);
-        resize(640, 520);
+        baseFont_ = font();
+        resize(kWindowAt1x);
+    }
+
+    // The text at `zoom` times its own size; the document follows the widget's font.
+    void zoomText(int zoom)
+    {
+        QFont f = baseFont_;
+        if (f.pixelSize() > 0)
+            f.setPixelSize(f.pixelSize() * zoom);
+        else
+            f.setPointSizeF(f.pointSizeF() * zoom);
+        setFont(f);
     }
 
     // Pictures and pages named in the help come from the program's folder
@@ -115,6 +157,7 @@ protected:
     }
 
 private:
+    QFont baseFont_;
     bool loaded_ = false;
     QString folder_;
     QString path_;
@@ -178,14 +221,43 @@ bool HelpViewer::ensureLoaded()
     return true;
 }
 
+void HelpViewer::setZoom(int factor)
+{
+    zoom_ = std::clamp(factor, 1, 8);
+}
+
+void HelpViewer::present()
+{
+    auto *w = static_cast<HelpWindow *>(view_.get());
+    w->setWindowTitle(QString::fromUtf8(german_ ? kTitleGerman : kTitleEnglish));
+    w->zoomText(zoom_);
+    if (!w->isVisible()) {
+        // A window already open stays where the player put it.
+        const QSize size = kWindowAt1x * zoom_;
+        if (beside_ && beside_->window()->isVisible()) {
+            const QWidget *main = beside_->window();
+            const QScreen *screen = main->screen();
+            const QRect area = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), size);
+            const QRect frame = main->frameGeometry();
+            // The help's own frame: as wide as the main window's border.
+            const QMargins border(main->geometry().left() - frame.left(), main->geometry().top() - frame.top(),
+                                  frame.right() - main->geometry().right(), frame.bottom() - main->geometry().bottom());
+            const QRect outer = besideRect(frame, area, size.grownBy(border));
+            w->setGeometry(outer.marginsRemoved(border));
+        } else {
+            w->resize(size);
+        }
+    }
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
 bool HelpViewer::showContents()
 {
     if (!ensureLoaded())
         return false;
-    view_->setWindowTitle(QString::fromUtf8(kTitleBoth));
-    view_->show();
-    view_->raise();
-    view_->activateWindow();
+    present();
     view_->moveCursor(QTextCursor::Start);
     view_->verticalScrollBar()->setValue(0);
     return true;
@@ -195,13 +267,7 @@ bool HelpViewer::jumpTo(const QString &topic)
 {
     if (!ensureLoaded())
         return false;
-    if (topic == QLatin1String("Das_Spiel"))
-        view_->setWindowTitle(QString::fromUtf8(kTitleGerman));
-    else if (topic == QLatin1String("The_game"))
-        view_->setWindowTitle(QString::fromUtf8(kTitleEnglish));
-    view_->show();
-    view_->raise();
-    view_->activateWindow();
+    present();
     view_->scrollToAnchor(topic);
     return true;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QTextBrowser;
+class QWidget;
 
 namespace quirlo {
 
@@ -21,6 +22,12 @@ public:
     // Scrolls to the anchor named topic; opens the window first when needed.
     bool jumpTo(const QString &topic);
     void quit();
+    // How the next opening looks: the title in the player's language only,
+    // the text grown with the game's zoom, and a window that is not open yet
+    // placed beside `beside` (the game's window) where the screen has room.
+    void setGerman(bool german) { german_ = german; }
+    void setZoom(int factor);
+    void setBeside(const QWidget *beside) { beside_ = beside; }
     bool isOpen() const;
     QTextBrowser *window() const { return view_.get(); }
 
@@ -34,7 +41,11 @@ public:
 
 private:
     bool ensureLoaded();
+    void present();
     QString file_;
+    bool german_ = false;
+    int zoom_ = 1;
+    const QWidget *beside_ = nullptr;
     std::unique_ptr<QTextBrowser> view_;
 };
 
