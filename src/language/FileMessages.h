@@ -13,5 +13,7 @@ QString pictureFailureText(BmpFault fault, const QString &path);
 QString saveReasonText(const SaveError &error);
 // The whole message shown before the program ends.
 QString saveFailureText(const SaveError &error);
+// Once a run, when the games in progress cannot be written: play goes on.
+QString keepFailureText(const SaveError &error);
 
 } // namespace quirlo

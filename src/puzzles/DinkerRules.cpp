@@ -123,4 +123,38 @@ void shuffle(Board &board, Palette &palette, int level, int colours, RandomSourc
     }
 }
 
+bool possible(const Board &board, const Palette &palette, int level, int colours)
+{
+    if (level < kMinLevel || level > kMaxLevel || colours < kMinColours || colours > kMaxColours)
+        return false;
+    for (int slot = 0; slot < int(palette.size()); ++slot) {
+        if (slot > colours) {
+            if (palette[slot] != kUncoloured)
+                return false;
+            continue;
+        }
+        if (palette[slot] < 0 || palette[slot] >= kKinds)
+            return false;
+        for (int s = 0; s < slot; ++s)
+            if (palette[s] == palette[slot])
+                return false;
+    }
+    const auto inPlay = [&](std::int32_t k) { return std::find(palette.begin(), palette.begin() + colours + 1, k) != palette.begin() + colours + 1; };
+    for (int p = 1; p <= kPlates; ++p)
+        for (const std::int32_t k : board[p])
+            // Plates beyond the level keep what an earlier deal left there; never drawn.
+            if (p <= plateCount(level) ? !inPlay(k) : (k < kUncoloured || k >= kKinds))
+                return false;
+    return std::all_of(board[0].begin(), board[0].end(), [](std::int32_t k) { return k >= kUncoloured && k < kKinds; });
+}
+
+bool play(Board &board, int level, Move m)
+{
+    if (level < kMinLevel || level > kMaxLevel || m.target < 1 || m.target > plateCount(level) ||
+        (m.button != 0 && m.button != 1))
+        return false;
+    rotate(board[m.target], m.button);
+    return true;
+}
+
 } // namespace quirlo::rode

@@ -1,4 +1,6 @@
 #include "puzzles/DurevRules.h"
+
+#include <algorithm>
 #include "puzzles/TableReader.h"
 
 #include <string_view>
@@ -134,6 +136,19 @@ void shuffle(Board &board, int level, RandomSource &random)
         for (int j = 0; j < k; ++j)
             turn(board, level, clicked, forward);
     }
+}
+
+bool possible(const Board &board)
+{
+    return std::all_of(board.begin(), board.end(), [](std::int32_t d) { return d >= 0 && d < kPositions; });
+}
+
+bool play(Board &board, int level, Move m)
+{
+    if (level < kMinLevel || level > kMaxLevel || m.target < 0 || m.target >= kGloggs || (m.button != 0 && m.button != 1))
+        return false;
+    turn(board, level, m.target, m.button == 0);
+    return true;
 }
 
 } // namespace quirlo::durev

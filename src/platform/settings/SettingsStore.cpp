@@ -1,5 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -59,7 +61,9 @@ bool parseInt32(const QString &text, int *out)
     return true;
 }
 
-SaveError::Kind kindOfErrno(int err)
+} // namespace
+
+SaveError::Kind saveErrorKind(int err)
 {
     switch (err) {
     case EACCES:
@@ -76,6 +80,8 @@ SaveError::Kind kindOfErrno(int err)
     default: return SaveError::Other;
     }
 }
+
+namespace {
 
 QString errnoText(int err)
 {
@@ -96,77 +102,6 @@ QString fileInTheWay(const QString &folder)
         p.truncate(slash);
     }
     return {};
-}
-
-// The whole file; false with errno set when it is there but cannot be read.
-bool readWhole(const QString &path, QByteArray *out, bool *exists)
-{
-    out->clear();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *exists = errno != ENOENT;
-        return errno == ENOENT;
-    }
-    *exists = true;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        out->reserve(qsizetype(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-        if (n == 0)
-            break;
-        out->append(buf, n);
-    }
-    ::close(fd);
-    return true;
-}
-
-// Writes `bytes` to a new file beside `target` and renames it over the
-// target: the old file or the new one, never half of either. Returns the
-// system's error number, 0 when all went well.
-int writeAtomically(const QString &target, const QByteArray &bytes)
-{
-    const QByteArray name = QFile::encodeName(target);
-    QByteArray temp = name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    int err = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && ::rename(temp.constData(), name.constData()) != 0)
-        err = errno;
-    if (err)
-        ::unlink(temp.constData());
-    return err;
 }
 
 // Why a small file cannot be made at `path`: the error number of the
@@ -379,7 +314,7 @@ bool SettingsStore::lockFile(QLockFile &lock, const QString &lockPath)
         if (lock.error() == QLockFile::PermissionError || lock.error() == QLockFile::UnknownError) {
             const int err = whyNoFile(lockPath);
             // The folder is what is full, read-only or closed to us.
-            return fail(err ? kindOfErrno(err) : SaveError::Other, err ? QFileInfo(lockPath).absolutePath() : lockPath,
+            return fail(err ? saveErrorKind(err) : SaveError::Other, err ? QFileInfo(lockPath).absolutePath() : lockPath,
                         err ? errnoText(err) : QStringLiteral("the lock file cannot be made"), err);
         }
         qint64 pid = 0;
@@ -455,7 +390,7 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
         std::error_code ec;
         std::filesystem::create_directories(folder.toStdString(), ec);
         if (ec)
-            return fail(kindOfErrno(ec.value()), folder, QString::fromStdString(ec.message()), ec.value());
+            return fail(saveErrorKind(ec.value()), folder, QString::fromStdString(ec.message()), ec.value());
     }
     if (info.isDir())
         return fail(SaveError::IsAFolder, file_, QStringLiteral("it is a folder"), EISDIR);
@@ -481,7 +416,7 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
     bool exists = false;
     if (!readWhole(target, &now, &exists)) {
         const int err = errno;
-        return fail(kindOfErrno(err), file_, QStringLiteral("the file as it is now cannot be read: ") + errnoText(err), err);
+        return fail(saveErrorKind(err), file_, QStringLiteral("the file as it is now cannot be read: ") + errnoText(err), err);
     }
     if (now != read_) {
         IniLines fresh(now);
@@ -516,7 +451,7 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
     }
 
     if (const int err = writeAtomically(target, bytes))
-        return fail(kindOfErrno(err), err == ENOSPC || err == EROFS || err == EACCES ? folder : file_,
+        return fail(saveErrorKind(err), err == ENOSPC || err == EROFS || err == EACCES ? folder : file_,
                     errnoText(err), err);
     read_ = bytes;
     return true;

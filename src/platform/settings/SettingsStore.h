@@ -49,6 +49,9 @@ struct SaveError {
     int error = 0;     // the system's error number, when there was one
 };
 
+// The kind of trouble a system error number means for a save.
+SaveError::Kind saveErrorKind(int err);
+
 class SettingsStore {
 public:
     // The store of the current user (organisation "Zintar", application "Quirlo").
