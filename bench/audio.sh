@@ -30,7 +30,7 @@ pactl info >/dev/null 2>&1 || { echo "no PulseAudio server could be started"; ex
 pactl set-default-sink bench
 
 start_xvfb
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 
 # start_game MUSIC(0/1): a returning player with sound on; sets mx, my.
