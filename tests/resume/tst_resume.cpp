@@ -322,6 +322,33 @@ private slots:
             QCOMPARE(bool(next.kept.games[g]), bool(kept & (1 << g)));
     }
 
+    // Two copies saving into one file at once never mix it: it always reads
+    // as one copy's games whole, and the copy that quits last comes back.
+    void twoCopies()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Quirlo.state"));
+        Run a(ui, sheets, 21), b(ui, sheets, 22);
+        QVERIFY(a.start(0));
+        QVERIFY(b.start(1));
+        GameKeeper ka(file), kb(file);
+        ka.restore(a.cycle());
+        kb.restore(b.cycle());
+        for (int i = 0; i < 40; ++i) {
+            a.play(0, 1, 300 + i);
+            b.play(1, 1, 400 + i);
+            const KeptRead now = readKept(fileBytes(file));
+            QVERIFY(now.problems.isEmpty());
+            QVERIFY(bool(now.kept.games[0]) != bool(now.kept.games[1]) || !now.kept.current);
+        }
+        QVERIFY(kb.flush());
+        QVERIFY(ka.flush());
+        const KeptRead last = readKept(fileBytes(file));
+        QCOMPARE(last.kept.current, std::optional<int>(0));
+        QVERIFY(last.kept.games[0] && !last.kept.games[1]);
+        QCOMPARE(last.kept.games[0]->puzzle, a.cycle().puzzle(0)->saveState());
+    }
+
     // A state file that cannot be made: play goes on, the player is told
     // once however many writes fail, and the quit says the save failed.
     void cannotWrite()
