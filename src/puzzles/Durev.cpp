@@ -121,8 +121,8 @@ bool Durev::restoreState(const PuzzleState &s, std::span<const Move> done, std::
     if (!takeValues(d, dealt) || !takeValues(c, current) || !d.empty() || !c.empty())
         return false;
     const auto rule = [&](durev::Board &b, Move m) { return durev::play(b, s.level, m); };
-    if (s.level < durev::kMinLevel || s.level > durev::kMaxLevel || !durev::possible(dealt) ||
-        !durev::possible(current) || !replaysTo(dealt, current, done, rule) || !allPlayable(current, undone, rule))
+    if (s.level < durev::kMinLevel || s.level > durev::kMaxLevel || !durev::possible(dealt, s.level) ||
+        !durev::possible(current, s.level) || !replaysTo(dealt, current, done, rule) || !allPlayable(current, undone, rule))
         return false;
     gmode = s.level;
     dealt_ = dealt;

@@ -48,8 +48,9 @@ void turn(Board &board, int level, int clicked, bool forward,
 // result is deliberately not tested for being solved.
 void shuffle(Board &board, int level, RandomSource &random);
 
-// A kept board: every pointer on one of the twelve positions.
-bool possible(const Board &board);
+// A kept board: every pointer on one of the twelve positions, and a position
+// the level's turns reach from all pointers up (not every one is at most levels).
+bool possible(const Board &board, int level);
 // A turn as the player presses it (the clicked durev, the left button
 // forward); false, and nothing turned, for a dial or button out of range.
 bool play(Board &board, int level, Move m);

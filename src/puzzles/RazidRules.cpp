@@ -1,8 +1,8 @@
 #include "puzzles/RazidRules.h"
 
-#include <algorithm>
 #include "puzzles/TableReader.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 

@@ -3,7 +3,8 @@
 # three moves, quit, start: the same board and time, the clock standing until
 # the next turn, and Ctrl+Z takes the third move back; a move, kill -9,
 # start: the board after that move; moves in DUREV and ZEDUZI, quit, start:
-# it opens on ZEDUZI as left, and DUREV is as left too.
+# it opens on ZEDUZI as left, and DUREV is as left too; a state folder that
+# cannot be made: play goes on and the player is told once.
 set -euo pipefail
 prog=$1
 here=$(dirname "$0")
@@ -103,4 +104,20 @@ key ctrl+1
 becomes area durevback durev || fail "DUREV did not come back as it was left"
 quit quitclock3
 [ ! -e "$state.rejected" ] || fail "a sound state file was rejected"
+
+# 4. A state folder that cannot be made: play goes on, and the player is told once.
+rm -rf "$XDG_STATE_HOME"; : >"$XDG_STATE_HOME"
+start
+others() { windows | awk -v m="$main" '$1 != m'; }
+click 169 169
+for _ in $(seq 50); do [ -n "$(others)" ] && break; sleep 0.2; done
+msg=$(others | awk '{print $1; exit}')
+[ -n "$msg" ] || fail "no message that the game cannot be kept"
+xdotool windowfocus --sync "$msg" key Return
+for _ in $(seq 50); do [ -z "$(others)" ] && break; sleep 0.1; done
+click 79 79
+click 259 259
+sleep 1.5
+[ -z "$(others)" ] || fail "the message came a second time in one run"
+quit quitclock4
 echo "resume smoke test passed"
