@@ -120,7 +120,8 @@ bool isSolved(const Board &board, int level);
 void shuffle(Board &board, Palette &palette, int level, int colours, RandomSource &random);
 
 // A kept deal: `colours` + 1 different kinds in the palette and none
-// beyond, and every button of the level's plates one of them.
+// beyond, every button of the level's plates one of them, and a board that
+// turning its plates can solve.
 bool possible(const Board &board, const Palette &palette, int level, int colours);
 // A turn as the player presses it (the plate, the left button
 // counter-clockwise); false, and nothing turned, for a plate the level has

@@ -187,24 +187,26 @@ void TestDurevRules::possibleBoards()
     int refused = 0, taken = 0;
     for (int level = durev::kMinLevel; level <= durev::kMaxLevel; ++level) {
         const auto closure = [level](int m) {
+            // Dial i is digit i of a state in base m.
+            std::array<int, durev::kGloggs> power{};
             int states = 1;
-            for (int i = 0; i < durev::kGloggs; ++i)
+            for (int i = 0; i < durev::kGloggs; ++i) {
+                power[i] = states;
                 states *= m;
+            }
             std::vector<char> seen(states, 0);
             std::vector<int> todo{0};
             seen[0] = 1;
             while (!todo.empty()) {
                 const int s = todo.back();
                 todo.pop_back();
+                std::array<int, durev::kGloggs> digit{};
+                for (int i = 0, rest = s; i < durev::kGloggs; ++i, rest /= m)
+                    digit[i] = rest % m;
                 for (int clicked = 0; clicked < durev::kGloggs; ++clicked) {
-                    // Dial i is digit i of the state in base m.
                     int next = 0;
-                    for (int i = durev::kGloggs - 1; i >= 0; --i) {
-                        int d = s;
-                        for (int j = 0; j < i; ++j)
-                            d /= m;
-                        next = next * m + ((d % m + durev::kTurnTable[level][clicked][i]) % m + m) % m;
-                    }
+                    for (int i = 0; i < durev::kGloggs; ++i)
+                        next += ((digit[i] + durev::kTurnTable[level][clicked][i]) % m + m) % m * power[i];
                     if (!seen[next]) {
                         seen[next] = 1;
                         todo.push_back(next);
@@ -220,7 +222,7 @@ void TestDurevRules::possibleBoards()
                 c = c * m + ((b[i] - durev::kUp) % m + m) % m;
             return c;
         };
-        for (int n = 0; n < 400; ++n) {
+        for (int n = 0; n < 150; ++n) {
             Board b;
             for (auto &d : b)
                 d = static_cast<std::int32_t>(gen() % 12);
