@@ -150,7 +150,14 @@ bool solvable(const Board &board, int level)
         for (int t = 0; t < kEdges; ++t) {
             if (--budget < 0)
                 return true;
-            if (fits(p, t)) {
+            // A turn that shows the same buttons as an earlier one is no new try.
+            bool again = false;
+            for (int u = 0; u < t && !again; ++u) {
+                again = true;
+                for (int j = 0; j < kEdges; ++j)
+                    again = again && board[p][(j + t) % kEdges] == board[p][(j + u) % kEdges];
+            }
+            if (!again && fits(p, t)) {
                 turn[p] = t;
                 if (place(p + 1))
                     return true;
