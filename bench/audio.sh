@@ -51,7 +51,7 @@ pactl set-default-sink bench
 pactl load-module module-null-sink sink_name=plain rate=44100 channels=2 >/dev/null
 
 start_xvfb
-export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config
+export QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 
 # start_game MUSIC(0/1): a returning player with sound on; sets mx, my.

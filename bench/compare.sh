@@ -55,28 +55,29 @@ unset QT_QPA_PLATFORMTHEME XDG_CURRENT_DESKTOP DBUS_SESSION_BUS_ADDRESS
 
 # A returning player (language chosen, music off) and a first start (no
 # settings at all: the splash, then the language dialog). Each run gets a
-# fresh copy, since nothing is saved when the program is killed anyway.
+# fresh copy of the settings and no game in progress (a killed run keeps its
+# moves in the state folder beside them, which goes with the copy).
 returning() {
   rm -rf "$work/cfg-r"; mkdir -p "$work/cfg-r/Zintar"
   printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
-  XDG_CONFIG_HOME=$work/cfg-r "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 -- "$prog"
+  XDG_CONFIG_HOME=$work/cfg-r XDG_STATE_HOME=$work/cfg-r/state "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 -- "$prog"
 }
 # A returning player who makes a first move: the clock runs from then on.
 running() {
   rm -rf "$work/cfg-r"; mkdir -p "$work/cfg-r/Zintar"
   printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\music=0\n' >"$work/cfg-r/Zintar/Quirlo.conf"
-  XDG_CONFIG_HOME=$work/cfg-r "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 --click 79,112 -- "$prog"
+  XDG_CONFIG_HOME=$work/cfg-r XDG_STATE_HOME=$work/cfg-r/state "$xlaunch" --settle "$settle" --idle "$idle" --min-size 400x300 --click 79,112 -- "$prog"
 }
 first() {
   rm -rf "$work/cfg-f"; mkdir -p "$work/cfg-f"
-  XDG_CONFIG_HOME=$work/cfg-f "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$prog"
+  XDG_CONFIG_HOME=$work/cfg-f XDG_STATE_HOME=$work/cfg-f/state "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$prog"
 }
 floor() {
-  XDG_CONFIG_HOME=$work/cfg-t "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$qtfloor"
+  XDG_CONFIG_HOME=$work/cfg-t XDG_STATE_HOME=$work/cfg-t/state "$xlaunch" --settle 1 --idle 0 --min-size 400x300 -- "$qtfloor"
 }
 twiddle() {
   rm -rf "$work/cfg-t"; mkdir -p "$work/cfg-t"
-  XDG_CONFIG_HOME=$work/cfg-t HOME=$work/cfg-t "$xlaunch" --settle "$settle" --idle "$idle" --min-size 100x100 -- "$twiddle"
+  XDG_CONFIG_HOME=$work/cfg-t XDG_STATE_HOME=$work/cfg-t/state HOME=$work/cfg-t "$xlaunch" --settle "$settle" --idle "$idle" --min-size 100x100 -- "$twiddle"
 }
 
 returning >/dev/null; first >/dev/null; floor >/dev/null; twiddle >/dev/null   # warm-up

@@ -15,7 +15,7 @@ start_xvfb
 export QT_QPA_PLATFORM=xcb
 
 # A returning player: the language is chosen, so only the splash shows.
-export XDG_CONFIG_HOME=$work/config
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state
 mkdir -p "$XDG_CONFIG_HOME/Zintar"
 printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
 

@@ -1,6 +1,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Random.h"
+#include "resume/GameKeeper.h"
 #include "resources/Resources.h"
 #include "shell/Main.h"
 #include "shell/Settings.h"
@@ -65,6 +66,7 @@ int main(int argc, char *argv[])
     // forty files, else read at the first paint), the settings and the
     // picture file of the game to come, and decoding the pictures.
     std::unique_ptr<quirlo::SettingsStore> store;
+    std::unique_ptr<quirlo::GameKeeper> keeper;
     QString sheetPath;
     quirlo::Bitmap sheet;
     std::thread warmUp([&] {
@@ -72,10 +74,12 @@ int main(int argc, char *argv[])
         FcInit();
 #endif
         store = std::make_unique<quirlo::SettingsStore>();
+        keeper = std::make_unique<quirlo::GameKeeper>(quirlo::GameKeeper::defaultFile());
+        keeper->read();
         // The program's folder, as QApplication will tell it, where the system says it plainly.
         const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
         if (!exe.isEmpty()) {
-            const int game = quirlo::loadSettings(*store).mode;
+            const int game = keeper->lastGame().value_or(quirlo::loadSettings(*store).mode);
             sheetPath = findProgramDir(QFileInfo(exe).absolutePath()) +
                         quirlo::PlayCycle::sheetFileName(game >= 0 && game < quirlo::kGames ? game : 0);
             if (!sheet.loadBmp(sheetPath))
@@ -102,6 +106,7 @@ int main(int argc, char *argv[])
     const QString programDir = findProgramDir(QCoreApplication::applicationDirPath());
 
     quirlo::TMainForm mainForm(*store, programDir, quirlo::programRandom());
+    mainForm.setGameKeeper(keeper.get());
     if (!sheetPath.isEmpty())
         mainForm.cycle().offerSheet(sheetPath, std::move(sheet));
     if (!mainForm.FormCreate())

@@ -27,7 +27,7 @@ export QUIRLO_XVFB_SCREEN=2200x1600x24
 # shellcheck source=../scripts/xvfb.sh
 . "$repo/scripts/xvfb.sh"
 start_xvfb
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 
 mkdir -p "$XDG_CONFIG_HOME/Zintar"

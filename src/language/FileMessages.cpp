@@ -131,4 +131,13 @@ QString loadFailureText(const SaveError &e)
         .arg(e.file, why);
 }
 
+QString keepFailureText(const SaveError &e)
+{
+    return pick("Das laufende Spiel kann nicht aufbewahrt werden: Nach dem Beenden beginnt es neu. Du kannst "
+                "weiterspielen.\n\nDatei: %1\nGrund: %2",
+                "The game in progress cannot be kept: after quitting it starts afresh. You can play on.\n\n"
+                "File: %1\nReason: %2")
+        .arg(QDir::toNativeSeparators(e.file), saveReasonText(e));
+}
+
 } // namespace quirlo

@@ -18,5 +18,7 @@ QString fileKindText(FileKind kind);
 // The settings file could not be read at start: what, where, and that the
 // game goes on with its defaults and leaves the file alone.
 QString loadFailureText(const SaveError &error);
+// Once a run, when the games in progress cannot be written: play goes on.
+QString keepFailureText(const SaveError &error);
 
 } // namespace quirlo

@@ -199,6 +199,57 @@ void Dinker::PuzzleRestart()
     PuzzlePaint();
 }
 
+namespace {
+
+// The palette, then plates 0..22 edge by edge.
+void appendDeal(std::vector<std::int32_t> &out, const Board &board, const Palette &palette)
+{
+    appendValues(out, palette);
+    for (const Buttons &plate : board)
+        appendValues(out, plate);
+}
+
+bool takeDeal(std::span<const std::int32_t> in, Board &board, Palette &palette)
+{
+    if (!takeValues(in, palette))
+        return false;
+    for (Buttons &plate : board)
+        if (!takeValues(in, plate))
+            return false;
+    return in.empty();
+}
+
+} // namespace
+
+PuzzleState Dinker::saveState() const
+{
+    PuzzleState s{dmode, pmode, {}, {}};
+    appendDeal(s.dealt, dealt_, dealtPalette_);
+    appendDeal(s.current, board_, palette_);
+    return s;
+}
+
+bool Dinker::restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone)
+{
+    Board dealt{}, current{};
+    Palette dealtPalette{}, palette{};
+    if (!takeDeal(s.dealt, dealt, dealtPalette) || !takeDeal(s.current, current, palette))
+        return false;
+    const auto rule = [&](Board &b, Move m) { return play(b, s.level, m); };
+    // A turn never changes the palette.
+    if (palette != dealtPalette || !possible(dealt, dealtPalette, s.level, s.setting) ||
+        !possible(current, palette, s.level, s.setting) || !replaysTo(dealt, current, done, rule) ||
+        !allPlayable(current, undone, rule))
+        return false;
+    dmode = s.level;
+    pmode = s.setting;
+    dealt_ = dealt;
+    dealtPalette_ = dealtPalette;
+    board_ = current;
+    palette_ = palette;
+    return true;
+}
+
 QSize Dinker::sheetSize() const
 {
     constexpr int n = kSquare;

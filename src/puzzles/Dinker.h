@@ -19,6 +19,8 @@ public:
     void playMove(Move m) override;   // the plate, 1..plate count
     void PuzzleRestart() override;
     QSize sheetSize() const override;
+    PuzzleState saveState() const override;
+    bool restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone) override;
 
     std::int32_t level() const override { return dmode; }
     void setLevel(std::int32_t level) override;        // forced into 1..4

@@ -1,6 +1,7 @@
 #include "puzzles/DinkerRules.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace quirlo::rode {
 
@@ -121,6 +122,87 @@ void shuffle(Board &board, Palette &palette, int level, int colours, RandomSourc
         for (int i = 0; i < k; ++i)
             rotate(board[p], d);
     }
+}
+
+namespace {
+
+// Whether some turn of every plate makes all facing buttons alike: turns
+// only rotate plates, so exactly the boards dealt from a solved one. A
+// search plate by plate against the plates already placed, given up (and
+// the board let pass) past a bound no real deal comes near.
+bool solvable(const Board &board, int level)
+{
+    const int plates = plateCount(level);
+    std::array<int, kPlates + 1> turn{};
+    const auto fits = [&](int p, int t) {
+        for (int j = 0; j < kEdges; ++j) {
+            const int q = neighbour(p, j, level);
+            if (q != 0 && q < p &&
+                board[p][(j + t) % kEdges] != board[q][(opposite(j) + turn[q]) % kEdges])
+                return false;
+        }
+        return true;
+    };
+    long budget = 200000;
+    const std::function<bool(int)> place = [&](int p) {
+        if (p > plates)
+            return true;
+        for (int t = 0; t < kEdges; ++t) {
+            if (--budget < 0)
+                return true;
+            // A turn that shows the same buttons as an earlier one is no new try.
+            bool again = false;
+            for (int u = 0; u < t && !again; ++u) {
+                again = true;
+                for (int j = 0; j < kEdges; ++j)
+                    again = again && board[p][(j + t) % kEdges] == board[p][(j + u) % kEdges];
+            }
+            if (!again && fits(p, t)) {
+                turn[p] = t;
+                if (place(p + 1))
+                    return true;
+            }
+        }
+        return false;
+    };
+    return place(1);
+}
+
+} // namespace
+
+bool possible(const Board &board, const Palette &palette, int level, int colours)
+{
+    if (level < kMinLevel || level > kMaxLevel || colours < kMinColours || colours > kMaxColours)
+        return false;
+    for (int slot = 0; slot < int(palette.size()); ++slot) {
+        if (slot > colours) {
+            if (palette[slot] != kUncoloured)
+                return false;
+            continue;
+        }
+        if (palette[slot] < 0 || palette[slot] >= kKinds)
+            return false;
+        for (int s = 0; s < slot; ++s)
+            if (palette[s] == palette[slot])
+                return false;
+    }
+    const auto inPlay = [&](std::int32_t k) { return std::find(palette.begin(), palette.begin() + colours + 1, k) != palette.begin() + colours + 1; };
+    for (int p = 1; p <= kPlates; ++p)
+        for (const std::int32_t k : board[p])
+            // Plates beyond the level keep what an earlier deal left there; never drawn.
+            if (p <= plateCount(level) ? !inPlay(k) : (k < kUncoloured || k >= kKinds))
+                return false;
+    return std::all_of(board[0].begin(), board[0].end(), [](std::int32_t k) { return k >= kUncoloured && k < kKinds; }) &&
+           solvable(board, level);
+}
+
+bool play(Board &board, int level, Move m)
+{
+    if (level < kMinLevel || level > kMaxLevel || m.target < 1 || m.target > plateCount(level) ||
+        (m.button != 0 && m.button != 1))
+        return false;
+    rotate(board[m.target], m.button);
+    return true;
 }
 
 } // namespace quirlo::rode

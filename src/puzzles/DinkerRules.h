@@ -3,6 +3,7 @@
 // buttons each, turning a plate, the solved test and the shuffle. Everything
 // here works on a plain board, so the rules are tested without any bitmap.
 #include "platform/system/Random.h"
+#include "puzzles/Move.h"
 #include <array>
 #include <cstdint>
 
@@ -117,6 +118,15 @@ bool isSolved(const Board &board, int level);
 // 10 * plate count passes of plate, direction and repeat 1..3. The result is
 // deliberately not tested for being solved.
 void shuffle(Board &board, Palette &palette, int level, int colours, RandomSource &random);
+
+// A kept deal: `colours` + 1 different kinds in the palette and none
+// beyond, every button of the level's plates one of them, and a board that
+// turning its plates can solve.
+bool possible(const Board &board, const Palette &palette, int level, int colours);
+// A turn as the player presses it (the plate, the left button
+// counter-clockwise); false, and nothing turned, for a plate the level has
+// not or a button out of range.
+bool play(Board &board, int level, Move m);
 
 // The level zone around the two setting pictures acts as the level button.
 constexpr bool inLevelZone(int x, int y)

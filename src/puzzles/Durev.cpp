@@ -106,6 +106,30 @@ void Durev::PuzzleRestart()
     PuzzlePaint();
 }
 
+PuzzleState Durev::saveState() const
+{
+    PuzzleState s{gmode, 0, {}, {}};
+    appendValues(s.dealt, dealt_);
+    appendValues(s.current, board_);
+    return s;
+}
+
+bool Durev::restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone)
+{
+    durev::Board dealt{}, current{};
+    std::span<const std::int32_t> d(s.dealt), c(s.current);
+    if (!takeValues(d, dealt) || !takeValues(c, current) || !d.empty() || !c.empty())
+        return false;
+    const auto rule = [&](durev::Board &b, Move m) { return durev::play(b, s.level, m); };
+    if (s.level < durev::kMinLevel || s.level > durev::kMaxLevel || !durev::possible(dealt, s.level) ||
+        !durev::possible(current, s.level) || !replaysTo(dealt, current, done, rule) || !allPlayable(current, undone, rule))
+        return false;
+    gmode = s.level;
+    dealt_ = dealt;
+    board_ = current;
+    return true;
+}
+
 QSize Durev::sheetSize() const
 {
     constexpr int n = durev::kDialSize;

@@ -19,6 +19,8 @@ public:
     void playMove(Move m) override;   // the clicked durev, 0..8
     void PuzzleRestart() override;
     QSize sheetSize() const override;
+    PuzzleState saveState() const override;
+    bool restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone) override;
 
     std::int32_t level() const override { return gmode; }
     // Forced into 1..9; the board stays as it is until the next shuffle.

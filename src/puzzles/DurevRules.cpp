@@ -1,7 +1,10 @@
 #include "puzzles/DurevRules.h"
+
 #include "puzzles/TableReader.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 namespace quirlo::durev {
 
@@ -134,6 +137,104 @@ void shuffle(Board &board, int level, RandomSource &random)
         for (int j = 0; j < k; ++j)
             turn(board, level, clicked, forward);
     }
+}
+
+namespace {
+
+using Vector = std::array<int, kGloggs>;
+
+// Whether `target` is a sum of multiples of `rows` modulo m = p^k. Turns
+// add up in any order, so the positions a level reaches from the solved
+// board are the span of its rows of steps. Elimination column by column
+// with the pivot of least p-valuation; a pivot that is not a unit leaves
+// its multiple that vanishes in this column as a generator for the rest.
+bool inSpan(std::vector<Vector> rows, Vector target, int p, int k)
+{
+    int m = 1;
+    for (int i = 0; i < k; ++i)
+        m *= p;
+    const auto valuation = [p, k](int v) {
+        int n = 0;
+        while (n < k && v % p == 0) {
+            v /= p;
+            ++n;
+        }
+        return n;
+    };
+    const auto inverse = [m](int u) {
+        for (int x = 1; x < m; ++x)
+            if (u * x % m == 1)
+                return x;
+        return 0;
+    };
+    const auto subtract = [m](Vector &a, const Vector &b, int times) {
+        for (int i = 0; i < kGloggs; ++i)
+            a[i] = ((a[i] - times * b[i]) % m + m) % m;
+    };
+    for (Vector &r : rows)
+        for (int &v : r)
+            v = (v % m + m) % m;
+    for (int &v : target)
+        v = (v % m + m) % m;
+    for (int col = 0; col < kGloggs; ++col) {
+        int best = -1;
+        for (int r = 0; r < int(rows.size()); ++r)
+            if (rows[r][col] != 0 && (best < 0 || valuation(rows[r][col]) < valuation(rows[best][col])))
+                best = r;
+        if (best < 0) {
+            if (target[col] != 0)
+                return false;
+            continue;
+        }
+        const Vector pivot = rows[best];
+        rows.erase(rows.begin() + best);
+        const int v = valuation(pivot[col]);
+        int scale = 1;
+        for (int i = 0; i < v; ++i)
+            scale *= p;
+        const int unitInverse = inverse(pivot[col] / scale);
+        for (Vector &r : rows)
+            if (r[col] != 0)
+                subtract(r, pivot, r[col] / scale * unitInverse % m);
+        if (v > 0) {
+            Vector vanishing = pivot;
+            for (int &x : vanishing)
+                x = x * (m / scale) % m;
+            rows.push_back(vanishing);
+        }
+        if (target[col] % scale != 0)
+            return false;
+        subtract(target, pivot, target[col] / scale * unitInverse % m);
+    }
+    return std::all_of(target.begin(), target.end(), [](int x) { return x == 0; });
+}
+
+} // namespace
+
+bool possible(const Board &board, int level)
+{
+    if (level < kMinLevel || level > kMaxLevel ||
+        !std::all_of(board.begin(), board.end(), [](std::int32_t d) { return d >= 0 && d < kPositions; }))
+        return false;
+    std::vector<Vector> rows;
+    for (int clicked = 0; clicked < kGloggs; ++clicked) {
+        Vector r{};
+        std::copy(kTurnTable[level][clicked].begin(), kTurnTable[level][clicked].end(), r.begin());
+        rows.push_back(r);
+    }
+    Vector offset{};
+    for (int i = 0; i < kGloggs; ++i)
+        offset[i] = board[i] - kUp;
+    // 12 = 4 * 3: reached modulo 12 exactly when reached modulo 4 and modulo 3.
+    return inSpan(rows, offset, 2, 2) && inSpan(rows, offset, 3, 1);
+}
+
+bool play(Board &board, int level, Move m)
+{
+    if (level < kMinLevel || level > kMaxLevel || m.target < 0 || m.target >= kGloggs || (m.button != 0 && m.button != 1))
+        return false;
+    turn(board, level, m.target, m.button == 0);
+    return true;
 }
 
 } // namespace quirlo::durev

@@ -3,6 +3,7 @@
 // levels, turning, shuffling and the solved test. Everything here works on a
 // plain board, so the rules are tested without any bitmap.
 #include "platform/system/Random.h"
+#include "puzzles/Move.h"
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,13 @@ void turn(Board &board, int level, int clicked, bool forward,
 // direction random(2) (0 forward) in that order, then turning k times. The
 // result is deliberately not tested for being solved.
 void shuffle(Board &board, int level, RandomSource &random);
+
+// A kept board: every pointer on one of the twelve positions, and a position
+// the level's turns reach from all pointers up (not every one is at most levels).
+bool possible(const Board &board, int level);
+// A turn as the player presses it (the clicked durev, the left button
+// forward); false, and nothing turned, for a dial or button out of range.
+bool play(Board &board, int level, Move m);
 
 // Where a press lands on the playing area.
 constexpr int kOrigin = 40;     // top-left corner of durev 0

@@ -5,6 +5,7 @@
 #include "platform/graphics/Bitmap.h"
 #include "platform/system/Random.h"
 #include "puzzles/Move.h"
+#include "puzzles/PuzzleState.h"
 #include <QSize>
 #include <cstdint>
 
@@ -79,6 +80,18 @@ public:
     virtual void playMove(Move) {}
     // Back to the board the last shuffle dealt, then a full paint.
     virtual void PuzzleRestart() {}
+
+    // The whole deal, to keep the game beyond the run (PuzzleState.h).
+    virtual PuzzleState saveState() const { return {}; }
+    // Takes a kept deal back with the turns played since it was dealt and
+    // those undone: false, and nothing changed, when its rules cannot reach
+    // it (numbers out of range, a board no turn makes, turns the level has
+    // not, or `done` not leading from the dealt board to the current one).
+    // Draws nothing and draws no random number; the shell paints later.
+    virtual bool restoreState(const PuzzleState &, std::span<const Move> /*done*/, std::span<const Move> /*undone*/)
+    {
+        return false;
+    }
 
 protected:
     PuzzleServices &shell_;

@@ -83,6 +83,48 @@ void Razid::PutDisc(Bitmap &target, int x, int y, DiscCode code) const
                      kDisc * row);
 }
 
+namespace {
+
+// The colours, the random pattern, then the board.
+void appendGame(std::vector<std::int32_t> &out, const Game &g)
+{
+    appendValues(out, g.colours);
+    appendValues(out, g.randomPattern);
+    appendValues(out, g.board);
+}
+
+bool takeGame(std::span<const std::int32_t> in, Game &g)
+{
+    return takeValues(in, g.colours) && takeValues(in, g.randomPattern) && takeValues(in, g.board) && in.empty();
+}
+
+} // namespace
+
+PuzzleState Razid::saveState() const
+{
+    PuzzleState s{rmode, 0, {}, {}};
+    appendGame(s.dealt, dealt_);
+    appendGame(s.current, game_);
+    return s;
+}
+
+bool Razid::restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone)
+{
+    Game dealt, current;
+    if (!takeGame(s.dealt, dealt) || !takeGame(s.current, current))
+        return false;
+    const auto rule = [&](Board &b, Move m) { return play(b, s.level, m); };
+    // A turn moves discs only: the colours and the pattern stay the deal's.
+    if (current.colours != dealt.colours || current.randomPattern != dealt.randomPattern ||
+        !possible(dealt, s.level) || !possible(current, s.level) ||
+        !replaysTo(dealt.board, current.board, done, rule) || !allPlayable(current.board, undone, rule))
+        return false;
+    rmode = s.level;
+    dealt_ = dealt;
+    game_ = current;
+    return true;
+}
+
 QSize Razid::sheetSize() const
 {
     // The board and panel, the discs in a row per colour and their mask, the

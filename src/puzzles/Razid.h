@@ -20,6 +20,8 @@ public:
     void playMove(Move m) override;   // a playable ring of the level
     void PuzzleRestart() override;
     QSize sheetSize() const override;
+    PuzzleState saveState() const override;
+    bool restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone) override;
 
     std::int32_t level() const override { return rmode; }
     // Forced into 1..10; the board stays as it is until the next set-up.

@@ -1,6 +1,8 @@
 #include "puzzles/RazidRules.h"
+
 #include "puzzles/TableReader.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
 
@@ -331,6 +333,49 @@ bool isSolved(const Game &game, int level)
     for (int place = 1; place <= count; ++place)
         if (game.board[place] != want[place])
             return false;
+    return true;
+}
+
+bool possible(const Game &game, int level)
+{
+    if (level < kMinLevel || level > kMaxLevel)
+        return false;
+    std::array<std::int32_t, kColours> rows = {};
+    std::copy(game.colours.begin() + 1, game.colours.end(), rows.begin());
+    std::sort(rows.begin(), rows.end());
+    for (int i = 0; i < kColours; ++i)
+        if (rows[i] != i)
+            return false;
+    if (game.colours[0] != 0 || game.randomPattern[0] != kEmpty || game.board[0] != kEmpty)
+        return false;
+    for (int place = 1; place <= kPlaces; ++place) {
+        const DiscCode c = game.randomPattern[place];
+        if (colourOf(c) < 1 || colourOf(c) > kColours || variantOf(c) >= kVariants)
+            return false;
+    }
+    const Pattern &want = pattern(game, level);
+    const int count = discCount(level);
+    for (int place = count + 1; place <= kPlaces; ++place)
+        if (game.board[place] != want[place])
+            return false;
+    std::array<DiscCode, kPlaces> have{}, need{};
+    std::copy(game.board.begin() + 1, game.board.begin() + 1 + count, have.begin());
+    std::copy(want.begin() + 1, want.begin() + 1 + count, need.begin());
+    std::sort(have.begin(), have.begin() + count);
+    std::sort(need.begin(), need.begin() + count);
+    return have == need;
+}
+
+bool play(Board &board, int level, Move m)
+{
+    const auto rings = playableRings(checkedLevel(level));
+    if (level < kMinLevel || level > kMaxLevel || std::find(rings.begin(), rings.end(), m.target) == rings.end() ||
+        (m.button != 0 && m.button != 1))
+        return false;
+    if (m.button == 1)
+        turnForward(board, m.target);
+    else
+        turnBackward(board, m.target);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // the set-up with its exact order of random draws, turning and the solved
 // test. Everything works on plain arrays, so it is tested without a bitmap.
 #include "platform/system/Random.h"
+#include "puzzles/Move.h"
 #include <array>
 #include <cstdint>
 #include <span>
@@ -95,6 +96,14 @@ void setUp(Game &game, int level, RandomSource &random);
 
 // The board equals the level's pattern on places 1..disc count, faces included.
 bool isSolved(const Game &game, int level);
+
+// A kept game: its colours one order of the six, its random pattern made of
+// real discs, and its board the level's pattern with the discs moved about
+// within the layout (no turn makes, loses or moves a disc beyond it).
+bool possible(const Game &game, int level);
+// A turn as the player presses it (a playable ring of the level, the left
+// button counter-clockwise); false, and nothing turned, for one it has not.
+bool play(Board &board, int level, Move m);
 
 // Geometry on the playing area.
 constexpr int kCentreX = 170;

@@ -145,6 +145,30 @@ void Zeduzi::Roll(int ring, bool clockwise)
     }
 }
 
+PuzzleState Zeduzi::saveState() const
+{
+    PuzzleState s{hmode, 0, {}, {}};
+    appendValues(s.dealt, dealt_);
+    appendValues(s.current, board_);
+    return s;
+}
+
+bool Zeduzi::restoreState(const PuzzleState &s, std::span<const Move> done, std::span<const Move> undone)
+{
+    Board dealt{}, current{};
+    std::span<const std::int32_t> d(s.dealt), c(s.current);
+    if (!takeValues(d, dealt) || !takeValues(c, current) || !d.empty() || !c.empty())
+        return false;
+    const auto rule = [](Board &b, Move m) { return play(b, m); };
+    if (!possible(dealt, s.level) || !possible(current, s.level) || !replaysTo(dealt, current, done, rule) ||
+        !allPlayable(current, undone, rule))
+        return false;
+    hmode = s.level;
+    dealt_ = dealt;
+    board_ = current;
+    return true;
+}
+
 QSize Zeduzi::sheetSize() const
 {
     // The board, a row of platform tiles per level, the level pictures, the

@@ -1,5 +1,7 @@
 #include "puzzles/ZeduziRules.h"
 
+#include <algorithm>
+
 namespace quirlo::zeduzi {
 
 namespace {
@@ -137,6 +139,25 @@ void shuffle(Board &board, int level, RandomSource &random)
         for (int j = 0; j < k; ++j)
             turn(board, ring, clockwise);
     }
+}
+
+bool possible(const Board &board, int level)
+{
+    if (level < kMinLevel || level > kMaxLevel)
+        return false;
+    Board have = board;
+    Board want = solvedBoard(level);
+    std::sort(have.begin(), have.end());
+    std::sort(want.begin(), want.end());
+    return have == want;
+}
+
+bool play(Board &board, Move m)
+{
+    if (m.target < 0 || m.target >= kRings || (m.button != 0 && m.button != 1))
+        return false;
+    turn(board, m.target, m.button != 0);
+    return true;
 }
 
 } // namespace quirlo::zeduzi

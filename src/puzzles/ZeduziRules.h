@@ -3,6 +3,7 @@
 // the solved arrangement of each level, the turn of a ring, the shuffle and
 // the solved test. Everything works on a plain board of colour numbers.
 #include "platform/system/Random.h"
+#include "puzzles/Move.h"
 #include <array>
 #include <cstdint>
 
@@ -87,6 +88,13 @@ void turn(Board &board, int ring, bool clockwise);
 // random(2) (0 clockwise) and k = random(3) + 1 in that order, then turning
 // k times. The result is deliberately not tested for being solved.
 void shuffle(Board &board, int level, RandomSource &random);
+
+// A kept board holds the level's balls, each as often as its solved
+// arrangement does: no roll can make or lose one.
+bool possible(const Board &board, int level);
+// A roll as the player presses it (the ring, the left button anticlockwise);
+// false, and nothing rolled, for a ring or button out of range.
+bool play(Board &board, Move m);
 
 // The level zone beside the level picture acts as the level button.
 constexpr bool inLevelZone(int x, int y)

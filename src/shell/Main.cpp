@@ -17,6 +17,7 @@
 #include "puzzles/Zeduzi.h"
 #include "resources/Resources.h"
 #include "resources/Sounds.h"
+#include "resume/GameKeeper.h"
 #include "shell/AboutBox.h"
 #include "shell/Keys.h"
 #include "shell/P_done.h"
@@ -119,6 +120,8 @@ TMainForm::~TMainForm()
 {
     // The window's own teardown still sends events (deactivation, hiding);
     // the watchers that read the play cycle go before it does.
+    if (keeper_)
+        keeper_->detach();
     delete hints_;
     delete keys_;
     delete preview_;
@@ -135,7 +138,8 @@ bool TMainForm::FormCreate()
     if (store_.loadError().kind != SaveError::None && tongue == -1)
         tongue = QLocale::system().language() == QLocale::German ? 1 : 0;
     // A game outside the four, or one this build lacks, starts DUREV.
-    int game = settings_.mode;
+    // The game the player was in last, even after a crash, else the stored one.
+    int game = keeper_ && keeper_->lastGame() ? *keeper_->lastGame() : settings_.mode;
     if (!cycle_->available(game))
         game = 0;
     cycle_->setLevel(0, settings_.gmode);
@@ -158,6 +162,14 @@ bool TMainForm::FormCreate()
                  pick("Zuwenig Speicher! Programm wird beendet.", "Not enough memory! Programm aborted.") +
                      QStringLiteral("\n\n") + why);
         return false;
+    }
+    if (keeper_) {
+        keeper_->onFailure = [this](const SaveError &error) {
+            setTimerEnabled(false);
+            errorBox(this, QStringLiteral("Quirlo V1.2"), keepFailureText(error));
+            setTimerEnabled(true);
+        };
+        keeper_->restore(*cycle_);
     }
     gameButtons_[game]->setChecked(true);
     for (int g = 0; g < kGames; ++g)
@@ -276,6 +288,9 @@ void TMainForm::FormClose()
     settings_.zoom = fit_->chosen();
     settings_.preview = preview_->enabled();
     settings_.guide = guide_->seen();
+    // The games in progress first: they matter more than the window's place.
+    if (keeper_)
+        keeper_->flush();
     // Only what this run changed, onto the file as another copy may have left it.
     store_.refresh();
     saveSettings(store_, settings_, &loaded_);
@@ -407,7 +422,7 @@ void TMainForm::updateTimer()
 {
     // Ticks count the clock of a running game and restart finished music;
     // with neither to do, the program sleeps.
-    const bool wanted = !timerHeld_ && !closing_ && (cycle_->status() == gsRunning || cycle_->musicWanted());
+    const bool wanted = !timerHeld_ && !closing_ && (cycle_->clockRunning() || cycle_->musicWanted());
     if (!wanted)
         Timer.stop();
     else if (!Timer.isActive())

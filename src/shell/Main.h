@@ -29,6 +29,7 @@ constexpr int kBoxWidth = 500;
 constexpr int kBoxHeight = 333;
 
 class BoardOverlay;
+class GameKeeper;
 class GuideCard;
 class HintControl;
 class KeyboardPlay;
@@ -80,6 +81,9 @@ public:
     // synthesizer (tests).
     void setMusicPlayer(std::unique_ptr<MusicPlayer> player) { musicPlayer_ = std::move(player); }
     Music *music() const { return music_.get(); }
+    // Before FormCreate: the games in progress come back from it at start
+    // and go into it at quit (none in tests: every start deals anew).
+    void setGameKeeper(GameKeeper *keeper) { keeper_ = keeper; }
     const Settings &settings() const { return settings_; }
 
     // Toolbar handlers.
@@ -157,6 +161,7 @@ private:
     Settings loaded_;   // as the run began: the quit saves what differs
     Bitmap digitStrip_;
     std::unique_ptr<PlayCycle> cycle_;
+    GameKeeper *keeper_ = nullptr;
     QTimer Timer;
     std::unique_ptr<MusicPlayer> musicPlayer_;
     std::unique_ptr<Music> music_;

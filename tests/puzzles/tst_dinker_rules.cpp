@@ -45,6 +45,7 @@ private slots:
     void shuffleDrawOrder();
     void shuffledBoardUsesPalette_data();
     void shuffledBoardUsesPalette();
+    void possibleDeals();
 };
 
 void TestDinkerRules::facingEdges_data()
@@ -203,6 +204,47 @@ void TestDinkerRules::shuffledBoardUsesPalette()
             QCOMPARE(show(b[p]), show(Buttons{}));
         QVERIFY(used.size() >= 2);
     }
+}
+
+// A kept deal is taken only when turning its plates can solve it: every
+// shuffle and every board turned from one is; a board whose plate 2 (six
+// neighbours at level 1) carries the one odd button is not, though the same
+// button matched across an edge is a solved board. Kinds outside the
+// palette, a palette with a kind twice or one too long are refused.
+void TestDinkerRules::possibleDeals()
+{
+    test::ScriptedRandom rng(9);
+    for (int level = kMinLevel; level <= kMaxLevel; ++level)
+        for (int colours = kMinColours; colours <= kMaxColours; ++colours) {
+            Board b{};
+            Palette pal{};
+            shuffle(b, pal, level, colours, rng);
+            QVERIFY(possible(b, pal, level, colours));
+            QVERIFY(play(b, level, {plateCount(level), 1}));
+            QVERIFY(!play(b, level, {plateCount(level) + 1, 0}));
+            QVERIFY(possible(b, pal, level, colours));
+            Palette twice = pal;
+            twice[1] = twice[0];
+            QVERIFY(!possible(b, twice, level, colours));
+            QVERIFY(!possible(b, pal, level, colours + 1));
+        }
+    Palette pal{};
+    pal.fill(kUncoloured);
+    pal[0] = 4;
+    pal[1] = 9;
+    Board b{};
+    for (auto &plate : b)
+        plate.fill(4);
+    b[2][0] = 9;   // plate 2's top faces plate 1
+    QVERIFY(!possible(b, pal, 1, 1));
+    b[1][3] = 9;   // plate 1's bottom: now they match
+    QVERIFY(isSolved(b, 1));
+    QVERIFY(possible(b, pal, 1, 1));
+    rotate(b[2], 0);
+    rotate(b[7], 1);
+    QVERIFY(possible(b, pal, 1, 1));
+    b[5][0] = 41;
+    QVERIFY(!possible(b, pal, 1, 1));
 }
 
 QTEST_MAIN(TestDinkerRules)

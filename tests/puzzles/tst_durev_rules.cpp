@@ -23,6 +23,7 @@ private slots:
     void shuffleDrawOrder();
     void shufflePassCount_data();
     void shufflePassCount();
+    void possibleBoards();
 };
 
 // One click on a solved board, the expected board worked out by hand from the
@@ -173,6 +174,73 @@ void TestDurevRules::shufflePassCount()
     QCOMPARE(rng.calls.size(), std::size_t(1 + 3 * passes));
     for (const auto p : b)
         QVERIFY(p >= 0 && p < 12);
+}
+
+// A kept board is taken only when the level's turns reach it. The oracle
+// walks every position the turns reach from the solved board, modulo 4 and
+// modulo 3 apart (12 = 4 * 3, turns add up in any order); random boards of
+// every level, reached and not, must be judged as it judges them, and every
+// shuffle and turned board is possible.
+void TestDurevRules::possibleBoards()
+{
+    std::mt19937 gen(77);
+    int refused = 0, taken = 0;
+    for (int level = durev::kMinLevel; level <= durev::kMaxLevel; ++level) {
+        const auto closure = [level](int m) {
+            // Dial i is digit i of a state in base m.
+            std::array<int, durev::kGloggs> power{};
+            int states = 1;
+            for (int i = 0; i < durev::kGloggs; ++i) {
+                power[i] = states;
+                states *= m;
+            }
+            std::vector<char> seen(states, 0);
+            std::vector<int> todo{0};
+            seen[0] = 1;
+            while (!todo.empty()) {
+                const int s = todo.back();
+                todo.pop_back();
+                std::array<int, durev::kGloggs> digit{};
+                for (int i = 0, rest = s; i < durev::kGloggs; ++i, rest /= m)
+                    digit[i] = rest % m;
+                for (int clicked = 0; clicked < durev::kGloggs; ++clicked) {
+                    int next = 0;
+                    for (int i = 0; i < durev::kGloggs; ++i)
+                        next += ((digit[i] + durev::kTurnTable[level][clicked][i]) % m + m) % m * power[i];
+                    if (!seen[next]) {
+                        seen[next] = 1;
+                        todo.push_back(next);
+                    }
+                }
+            }
+            return seen;
+        };
+        const std::vector<char> mod4 = closure(4), mod3 = closure(3);
+        const auto code = [](const Board &b, int m) {
+            int c = 0;
+            for (int i = durev::kGloggs - 1; i >= 0; --i)
+                c = c * m + ((b[i] - durev::kUp) % m + m) % m;
+            return c;
+        };
+        for (int n = 0; n < 150; ++n) {
+            Board b;
+            for (auto &d : b)
+                d = static_cast<std::int32_t>(gen() % 12);
+            const bool want = mod4[code(b, 4)] && mod3[code(b, 3)];
+            QCOMPARE(durev::possible(b, level), want);
+            (want ? taken : refused)++;
+            test::ScriptedRandom rng(static_cast<std::uint32_t>(n));
+            Board dealt = durev::solvedBoard();
+            durev::shuffle(dealt, level, rng);
+            QVERIFY(durev::possible(dealt, level));
+            QVERIFY(durev::play(dealt, level, {int(gen() % 9), int(gen() % 2)}));
+            QVERIFY(durev::possible(dealt, level));
+        }
+        Board out = durev::solvedBoard();
+        out[4] = 12;
+        QVERIFY(!durev::possible(out, level));
+    }
+    QVERIFY(refused > 100 && taken > 100);
 }
 
 QTEST_APPLESS_MAIN(TestDurevRules)

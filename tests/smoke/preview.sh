@@ -81,6 +81,8 @@ value() { sed -n "s/^common\\\\$1=//Ip" "$conf" | tr -d '"'; }
 [ "$(value guide)" = 1 ] || fail "the DUREV card was not remembered: $(cat "$conf")"
 
 # The next start, from the same shuffle: no card, and the board the card hid.
+# The running game the first start kept is put aside, so it deals anew.
+rm -rf "$XDG_STATE_HOME"
 start
 sleep 0.6
 eval "$(xdotool getwindowgeometry --shell "$main")"

@@ -1,4 +1,4 @@
-# Shared by the smoke tests: a private Xvfb display, a fresh settings folder,
+# Shared by the smoke tests: a private Xvfb display, fresh settings and state folders,
 # a way to start the program ($prog) there, and helpers to find its windows.
 work=$(mktemp -d)
 trap 'kill $app_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -8,7 +8,7 @@ app_pid=""; xvfb_pid=""
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 start_xvfb
 
-export XDG_CONFIG_HOME=$work/config QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 launch() { "$prog" >"$work/app.log" 2>&1 & app_pid=$!; }
 

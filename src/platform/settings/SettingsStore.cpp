@@ -1,5 +1,7 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/files/AtomicFile.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -57,7 +59,9 @@ bool parseInt32(const QString &text, int *out)
     return true;
 }
 
-SaveError::Kind kindOfErrno(int err)
+} // namespace
+
+SaveError::Kind saveErrorKind(int err)
 {
     switch (err) {
     case EACCES:
@@ -74,6 +78,8 @@ SaveError::Kind kindOfErrno(int err)
     default: return SaveError::Other;
     }
 }
+
+namespace {
 
 QString errnoText(int err)
 {
@@ -94,44 +100,6 @@ QString fileInTheWay(const QString &folder)
         p.truncate(slash);
     }
     return {};
-}
-
-// Writes `bytes` to a new file beside `target` and renames it over the
-// target: the old file or the new one, never half of either. Returns the
-// system's error number, 0 when all went well.
-int writeAtomically(const QString &target, const QByteArray &bytes)
-{
-    const QByteArray name = QFile::encodeName(target);
-    QByteArray temp = name + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    struct stat st {};
-    if (::stat(name.constData(), &st) == 0)
-        ::fchmod(fd, st.st_mode & 07777);
-    const char *p = bytes.constData();
-    qsizetype left = bytes.size();
-    int err = 0;
-    while (left > 0) {
-        const ssize_t n = ::write(fd, p, size_t(left));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            err = errno;
-            break;
-        }
-        p += n;
-        left -= n;
-    }
-    if (!err && ::fsync(fd) != 0)
-        err = errno;
-    if (::close(fd) != 0 && !err)
-        err = errno;
-    if (!err && ::rename(temp.constData(), name.constData()) != 0)
-        err = errno;
-    if (err)
-        ::unlink(temp.constData());
-    return err;
 }
 
 // Why a small file cannot be made at `path`: the error number of the
@@ -266,7 +234,7 @@ bool SettingsStore::failRead(const FileRead &r)
     }
     // The place that refused: a folder we may not enter, else the file.
     const bool folderShut = r.error == EACCES && ::access(QFile::encodeName(folder).constData(), X_OK) != 0;
-    return fail(kindOfErrno(r.error), folderShut ? folder : r.target,
+    return fail(saveErrorKind(r.error), folderShut ? folder : r.target,
                 QStringLiteral("it cannot be read: ") + errnoText(r.error), r.error);
 }
 
@@ -422,7 +390,7 @@ bool SettingsStore::lockFile(QLockFile &lock, const QString &lockPath)
         if (lock.error() == QLockFile::PermissionError || lock.error() == QLockFile::UnknownError) {
             const int err = whyNoFile(lockPath);
             // The folder is what is full, read-only or closed to us.
-            return fail(err ? kindOfErrno(err) : SaveError::Other, err ? QFileInfo(lockPath).absolutePath() : lockPath,
+            return fail(err ? saveErrorKind(err) : SaveError::Other, err ? QFileInfo(lockPath).absolutePath() : lockPath,
                         err ? errnoText(err) : QStringLiteral("the lock file cannot be made"), err);
         }
         qint64 pid = 0;
@@ -462,7 +430,7 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
         std::error_code ec;
         std::filesystem::create_directories(folder.toStdString(), ec);
         if (ec)
-            return fail(kindOfErrno(ec.value()), folder, QString::fromStdString(ec.message()), ec.value());
+            return fail(saveErrorKind(ec.value()), folder, QString::fromStdString(ec.message()), ec.value());
     }
     if (info.isDir())
         return fail(SaveError::IsAFolder, file_, QStringLiteral("it is a folder"), EISDIR);
@@ -535,7 +503,7 @@ bool SettingsStore::saveIni(const std::function<void()> &change)
     }
 
     if (const int err = writeAtomically(target, bytes))
-        return fail(kindOfErrno(err), err == ENOSPC || err == EROFS || err == EACCES ? targetFolder : target,
+        return fail(saveErrorKind(err), err == ENOSPC || err == EROFS || err == EACCES ? targetFolder : target,
                     errnoText(err), err);
     read_ = bytes;
     return true;

@@ -53,6 +53,9 @@ struct SaveError {
     FileKind what = FileKind::Missing;   // NotAFile: what is there instead
 };
 
+// The kind of trouble a system error number means for a save.
+SaveError::Kind saveErrorKind(int err);
+
 class SettingsStore {
 public:
     // The store of the current user (organisation "Zintar", application "Quirlo").

@@ -21,6 +21,16 @@ public:
     bool canUndo() const { return !done_.empty(); }
     bool canRedo() const { return !undone_.empty(); }
 
+    // Both lists as they stand, to keep a game beyond the run, and back:
+    // the turns done, oldest first, and those undone, the latest undone last.
+    const std::vector<Move> &done() const { return done_; }
+    const std::vector<Move> &undone() const { return undone_; }
+    void assign(std::vector<Move> done, std::vector<Move> undone)
+    {
+        done_ = std::move(done);
+        undone_ = std::move(undone);
+    }
+
 private:
     std::vector<Move> done_;
     std::vector<Move> undone_;   // the latest undone last

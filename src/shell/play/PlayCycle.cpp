@@ -101,6 +101,7 @@ bool PlayCycle::start(int game, QString *error)
     for (History &h : history_)
         h.clear();
     marks_.fill(DealMarks{});
+    clockHeld_.fill(false);
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     notify(PlayWatcher::Change::SetUp);
@@ -149,6 +150,7 @@ bool PlayCycle::newDeal(Deal deal, bool sameDeal)
     if (!sameDeal)
         marks_[GameIndex] = DealMarks{};
     GameClock[GameIndex] = 0;
+    clockHeld_[GameIndex] = false;
     timboxPaint();
     GameStatus[GameIndex] = gsShuffled;
     history_[GameIndex].clear();
@@ -182,6 +184,7 @@ void PlayCycle::Undo()
         return;
     if (const auto m = history_[GameIndex].undo()) {
         ui_.boardReplaced();
+        releaseClock();
         current().playMove(inverse(*m));
         notify(PlayWatcher::Change::Undo);
     }
@@ -193,6 +196,7 @@ void PlayCycle::Redo()
         return;
     if (const auto m = history_[GameIndex].redo()) {
         ui_.boardReplaced();
+        releaseClock();
         current().playMove(*m);
         notify(PlayWatcher::Change::Redo);
     }
@@ -254,6 +258,14 @@ void PlayCycle::PuzzleSolved()
     ui_.showBestTimes(ScoreKey, marks_[GameIndex].helped ? 0 : GameClock[GameIndex]);
 }
 
+void PlayCycle::releaseClock()
+{
+    if (!clockHeld_[GameIndex])
+        return;
+    clockHeld_[GameIndex] = false;
+    ui_.updateTimer();
+}
+
 void PlayCycle::removeWatcher(PlayWatcher *w)
 {
     std::erase(watchers_, w);
@@ -286,7 +298,7 @@ void PlayCycle::TimerTimer()
     // Music first: a piece that has ended starts again at the next tick.
     if (music_)
         music_->check();
-    if (status() == gsRunning) {
+    if (clockRunning()) {
         ++GameClock[GameIndex];
         timboxPaint();
     }

@@ -99,6 +99,7 @@ public:
     void Redo();
     void Restart();
     const History &history(int game) const { return history_[game]; }
+    History &history(int game) { return history_[game]; }
     // The help window at the current puzzle's own topic.
     void PuzzleHelp(bool germanTopic);
 
@@ -133,6 +134,13 @@ public:
     }
     std::int32_t clock() const override { return GameClock[GameIndex]; }
     void addClock(std::int32_t units) override { GameClock[GameIndex] += units; }
+    // A running game brought back from an earlier run: its clock stands at
+    // the time it showed until the player's next turn (a press, an undo or
+    // a redo), as after a pause. The clock timer runs only while the
+    // current game's clock does.
+    void holdClock(int game) { clockHeld_[game] = true; }
+    bool clockHeld(int game) const { return clockHeld_[game]; }
+    bool clockRunning() const { return status() == gsRunning && !clockHeld_[GameIndex]; }
     RandomSource &random() override { return random_; }
     const Bitmap &SpriteSheet() const override { return sheet_; }
     Bitmap &StampableSheet() override { return sheet_; }
@@ -141,6 +149,7 @@ public:
     void moveMade(Move m) override
     {
         history_[GameIndex].record(m);
+        releaseClock();
         notify(PlayWatcher::Change::Move);
     }
 
@@ -158,6 +167,7 @@ private:
     bool newDeal(Deal deal, bool sameDeal);
     void openHelpAt(const QString &topic);
     void notify(PlayWatcher::Change change);
+    void releaseClock();
 
     ShellUi &ui_;
     RandomSource &random_;
@@ -175,6 +185,7 @@ private:
     std::array<std::optional<std::int32_t>, kGames> storedSetting_{};
     std::array<History, kGames> history_;
     std::array<DealMarks, kGames> marks_{};
+    std::array<bool, kGames> clockHeld_{};
     std::vector<PlayWatcher *> watchers_;
 };
 
