@@ -101,6 +101,7 @@ bool PlayCycle::start(int game, QString *error)
     for (History &h : history_)
         h.clear();
     marks_.fill(DealMarks{});
+    beginDeal(game);
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     notify(PlayWatcher::Change::SetUp);
@@ -122,7 +123,7 @@ void PlayCycle::SelectGame(int game)
     GameIndex = static_cast<std::uint8_t>(game);
     sheet_ = std::move(sheet);
     if (GameStatus[game] == gsNotSetUp) {
-        marks_[game] = DealMarks{};
+        beginDeal(game);
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
         history_[game].clear();
@@ -131,6 +132,15 @@ void PlayCycle::SelectGame(int game)
     notify(PlayWatcher::Change::Switch);
     ui_.gameSelected();
     ui_.updateTimer();
+}
+
+void PlayCycle::beginDeal(int game, std::optional<std::uint32_t> typed)
+{
+    const std::uint32_t number = typed ? *typed : drawDealNumber(random_);
+    dealRandom_.seed(number);
+    marks_[game] = DealMarks{};
+    marks_[game].deal = number;
+    marks_[game].typed = typed.has_value();
 }
 
 template <class Deal>
@@ -146,8 +156,6 @@ bool PlayCycle::newDeal(Deal deal, bool sameDeal)
         for (PlayWatcher *w : watchers_)
             w->dealEnding(GameIndex);
     deal(current());
-    if (!sameDeal)
-        marks_[GameIndex] = DealMarks{};
     GameClock[GameIndex] = 0;
     timboxPaint();
     GameStatus[GameIndex] = gsShuffled;
@@ -158,21 +166,37 @@ bool PlayCycle::newDeal(Deal deal, bool sameDeal)
 
 void PlayCycle::MixBtnClick()
 {
-    if (newDeal([](Puzzle &p) { p.PuzzleNewShuffle(); }, false))
+    if (newDeal([this](Puzzle &p) { beginDeal(GameIndex); p.PuzzleNewShuffle(); }, false))
         notify(PlayWatcher::Change::Dealt);
+}
+
+bool PlayCycle::PlayDeal(std::uint32_t number)
+{
+    if (number < 1 || number > kMaxDealNumber)
+        return false;
+    if (!newDeal([this, number](Puzzle &p) { beginDeal(GameIndex, number); p.PuzzleNewShuffle(); }, false))
+        return false;
+    notify(PlayWatcher::Change::Dealt);
+    return true;
 }
 
 void PlayCycle::OptionBtnMouseDown(int button)
 {
-    if (newDeal([button](Puzzle &p) { p.PuzzleChangeLevel(button); }, false))
+    if (newDeal([this, button](Puzzle &p) { beginDeal(GameIndex); p.PuzzleChangeLevel(button); }, false))
         notify(PlayWatcher::Change::Dealt);
 }
 
 void PlayCycle::Restart()
 {
-    // The same deal again: its marks (hints already seen) still count.
-    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true))
+    // The same deal again: its marks (hints already seen) still count, and
+    // a restart after a move makes any later solve practice.
+    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true)) {
+        DealMarks &m = marks_[GameIndex];
+        ++m.restarts;
+        if (m.moves > 0)
+            m.restartedAfterMove = true;
         notify(PlayWatcher::Change::Restart);
+    }
 }
 
 void PlayCycle::Undo()
@@ -183,6 +207,7 @@ void PlayCycle::Undo()
     if (const auto m = history_[GameIndex].undo()) {
         ui_.boardReplaced();
         current().playMove(inverse(*m));
+        ++marks_[GameIndex].undos;
         notify(PlayWatcher::Change::Undo);
     }
 }
@@ -194,6 +219,7 @@ void PlayCycle::Redo()
     if (const auto m = history_[GameIndex].redo()) {
         ui_.boardReplaced();
         current().playMove(*m);
+        ++marks_[GameIndex].moves;
         notify(PlayWatcher::Change::Redo);
     }
 }
@@ -250,8 +276,10 @@ void PlayCycle::PuzzleSolved()
     PlayEffect(5);
     ui_.showSolved();
     MakeScoreKey();
-    // A helped solve earns no place in the list; it is only shown.
-    ui_.showBestTimes(ScoreKey, marks_[GameIndex].helped ? 0 : GameClock[GameIndex]);
+    // Practice (helped, typed in, replayed after a restart) earns no place
+    // in the list; it is only shown.
+    const bool counts = fairness(marks_[GameIndex]) == Fairness::Counted;
+    ui_.showBestTimes(ScoreKey, counts ? GameClock[GameIndex] : 0);
 }
 
 void PlayCycle::removeWatcher(PlayWatcher *w)

@@ -98,6 +98,10 @@ public:
     void Undo();
     void Redo();
     void Restart();
+    // Deals board `number` at the current puzzle and level, asking first
+    // like Mix. The deal counts as typed in. False when the player kept the
+    // running game or the number lies outside 1..kMaxDealNumber.
+    bool PlayDeal(std::uint32_t number);
     const History &history(int game) const { return history_[game]; }
     // The help window at the current puzzle's own topic.
     void PuzzleHelp(bool germanTopic);
@@ -111,7 +115,11 @@ public:
 
     // A deal in which a hint was used: its solve shows the best-times list
     // only as a plain view. A new deal (shuffle, level, set-up) clears it.
-    void markHelped() { marks_[GameIndex].helped = true; }
+    void markHelped()
+    {
+        marks_[GameIndex].helped = true;
+        ++marks_[GameIndex].hints;
+    }
     bool helped() const { return marks_[GameIndex].helped; }
     DealMarks &marks(int game) { return marks_[game]; }
     const DealMarks &marks(int game) const { return marks_[game]; }
@@ -133,7 +141,8 @@ public:
     }
     std::int32_t clock() const override { return GameClock[GameIndex]; }
     void addClock(std::int32_t units) override { GameClock[GameIndex] += units; }
-    RandomSource &random() override { return random_; }
+    // The puzzles deal from the current deal's own generator (beginDeal).
+    RandomSource &random() override { return dealRandom_; }
     const Bitmap &SpriteSheet() const override { return sheet_; }
     Bitmap &StampableSheet() override { return sheet_; }
     Bitmap &WorkBitmap() override { return work_; }
@@ -141,6 +150,7 @@ public:
     void moveMade(Move m) override
     {
         history_[GameIndex].record(m);
+        ++marks_[GameIndex].moves;
         notify(PlayWatcher::Change::Move);
     }
 
@@ -158,9 +168,13 @@ private:
     bool newDeal(Deal deal, bool sameDeal);
     void openHelpAt(const QString &topic);
     void notify(PlayWatcher::Change change);
+    // Fresh marks for a new deal of `game` and its generator seeded: with
+    // the typed number, else one drawn from the program's source.
+    void beginDeal(int game, std::optional<std::uint32_t> typed = std::nullopt);
 
     ShellUi &ui_;
     RandomSource &random_;
+    Random dealRandom_;
     Bitmap &box_;
     Bitmap &timbox_;
     const Bitmap &digits_;
