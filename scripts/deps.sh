@@ -10,6 +10,8 @@ packages=(
   qt6-wayland
   fonts-liberation2 fonts-dejavu-core
   libfontconfig-dev
+  # The record of play: one SQLite file.
+  libsqlite3-dev
   # Sound: one stream on the desktop's sound server (libpulse), music through
   # FluidSynth with the General MIDI soundfont (/usr/share/sounds/sf2/FluidR3_GM.sf2).
   libpulse-dev libfluidsynth-dev fluid-soundfont-gm

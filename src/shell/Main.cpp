@@ -10,6 +10,9 @@
 #include "language/Language.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/Ticks.h"
+#include "record/DealNumberDlg.h"
+#include "record/PlayRecord.h"
+#include "record/StatsWindow.h"
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
@@ -75,6 +78,18 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     preview_ = new Preview(box, overlay_, *cycle_, this);
     keys_ = new KeyboardPlay(this, box, overlay_, *cycle_);
     hints_ = new HintControl(box, overlay_, *cycle_);
+    // Every finished deal goes to the record; the file opens only then.
+    record_ = std::make_unique<RecordStore>(RecordStore::defaultPath());
+    playRecord_ = std::make_unique<PlayRecord>(*cycle_, *record_);
+    playRecord_->onTrouble = [this](const QString &message) {
+        // After the solve's own dialogs, once a run; play goes on.
+        QTimer::singleShot(0, this, [this, message] {
+            setTimerEnabled(false);
+            errorBox(this, QStringLiteral("Quirlo V1.2"), message);
+            setTimerEnabled(true);
+        });
+    };
+    timbox->installEventFilter(this);
 
     Timer.setInterval(200);
     connect(&Timer, &QTimer::timeout, this, [this] { cycle_->TimerTimer(); });
@@ -99,6 +114,7 @@ TMainForm::~TMainForm()
 {
     // The window's own teardown still sends events (deactivation, hiding);
     // the watchers that read the play cycle go before it does.
+    playRecord_.reset();
     delete hints_;
     delete keys_;
     delete preview_;
@@ -277,7 +293,53 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
             QToolTip::hideText();
         return true;
     }
+    if (o == timbox && e->type() == QEvent::ToolTip) {
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), timeTooltip(), timbox);
+        return true;
+    }
     return QWidget::eventFilter(o, e);
+}
+
+QString TMainForm::timeTooltip() const
+{
+    const DealMarks &m = cycle_->marks(cycle_->GameIndex);
+    return pick("Spiel Nr. %1 – %2 Züge", "Deal %1 – %2 moves").arg(m.deal).arg(m.moves);
+}
+
+void TMainForm::StatsClick()
+{
+    setTimerEnabled(false);
+    if (StatsWindow *d = dialog(StatsDlg, *playRecord_, *record_, [this](int puzzle, int level) {
+            // The fifth row, once the list is full.
+            std::int32_t fifth = 0;
+            for (int row = 0; row < kBestTimeRows; ++row) {
+                const std::int32_t t = readBestTime(store_.readText(QStringLiteral("highscore"),
+                                                                    PlayCycle::scoreKeyOf(puzzle, level) +
+                                                                        QString::number(row),
+                                                                    QString()))
+                                           .time;
+                if (t == 0)
+                    return 0;
+                fifth = std::max(fifth, t);
+            }
+            return fifth;
+        })) {
+        const int g = cycle_->GameIndex;
+        d->load({g, cycle_->level(g), g == 2 ? cycle_->setting(g) : 0});
+        d->exec();
+    }
+    setTimerEnabled(true);
+}
+
+void TMainForm::PlayDealClick()
+{
+    setTimerEnabled(false);
+    DealNumberDlg *d = dialog(DealDlg);
+    const std::optional<std::uint32_t> number = d ? d->ask() : std::nullopt;
+    setTimerEnabled(true);
+    // The give-up question comes with the deal, as for a new shuffle.
+    if (number)
+        cycle_->PlayDeal(*number);
 }
 
 void TMainForm::InfoBtnClick()

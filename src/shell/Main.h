@@ -29,6 +29,10 @@ constexpr int kBoxWidth = 500;
 constexpr int kBoxHeight = 333;
 
 class BoardOverlay;
+class DealNumberDlg;
+class PlayRecord;
+class RecordStore;
+class StatsWindow;
 class GuideCard;
 class HintControl;
 class KeyboardPlay;
@@ -90,6 +94,12 @@ public:
     void ExitBtnClick() { close(); }
     void TongueBtnClick();
     void MidiBtnClick();
+    // The record of play: the statistics window (Ctrl+T) and a deal by its
+    // number (Ctrl+G), both also in the toolbar's menu.
+    void StatsClick();
+    void PlayDealClick();
+    // The time display's tooltip: the deal's number and its moves.
+    QString timeTooltip() const;
 
     // True when the settings could not be saved at close (the player was told).
     bool saveFailed() const { return saveFailed_; }
@@ -192,6 +202,10 @@ private:
     std::unique_ptr<TNewGameDlg> NewGameDlg;
     std::unique_ptr<TPauseDlg> PauseDlg;
     std::unique_ptr<TTongueDlg> TongueDlg;
+    std::unique_ptr<StatsWindow> StatsDlg;
+    std::unique_ptr<DealNumberDlg> DealDlg;
+    std::unique_ptr<RecordStore> record_;      // opened at the first finished deal
+    std::unique_ptr<PlayRecord> playRecord_;
 };
 
 } // namespace quirlo

@@ -261,8 +261,13 @@ void PlayCycle::HighScoreBtnClick()
 
 void PlayCycle::MakeScoreKey()
 {
+    ScoreKey = scoreKeyOf(GameIndex, level(GameIndex));
+}
+
+QString PlayCycle::scoreKeyOf(int game, std::int32_t level)
+{
     static const char *const prefix[kGames] = {"glog", "ham", "rode", "rond"};
-    ScoreKey = QString::fromLatin1(prefix[GameIndex]) + QStringLiteral("%1").arg(level(GameIndex), 2, 10, QLatin1Char('0'));
+    return QString::fromLatin1(prefix[game]) + QStringLiteral("%1").arg(level, 2, 10, QLatin1Char('0'));
 }
 
 void PlayCycle::PuzzleSolved()

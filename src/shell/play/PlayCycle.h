@@ -88,6 +88,8 @@ public:
     void HelpBtnClick(bool germanTopic);
     void HighScoreBtnClick();
     void MakeScoreKey();
+    // The best-times list of a game and level ("glog01", "rond10").
+    static QString scoreKeyOf(int game, std::int32_t level);
     void boxPaint();
     void boxMouseDown(int button, int x, int y);
     void TimerTimer();
