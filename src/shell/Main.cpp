@@ -5,6 +5,7 @@
 #include "assist/KeyboardPlay.h"
 #include "assist/Overlay.h"
 #include "assist/Preview.h"
+#include "assist/Shortest.h"
 #include "besttimes/P_high.h"
 #include "language/FileMessages.h"
 #include "language/Language.h"
@@ -81,6 +82,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     // Every finished deal goes to the record; the file opens only then.
     record_ = std::make_unique<RecordStore>(RecordStore::defaultPath());
     playRecord_ = std::make_unique<PlayRecord>(*cycle_, *record_);
+    shortest_ = new ShortestSolution(*cycle_);
     playRecord_->onTrouble = [this](const QString &message) {
         // After the solve's own dialogs, once a run; play goes on.
         QTimer::singleShot(0, this, [this, message] {
@@ -115,6 +117,7 @@ TMainForm::~TMainForm()
     // The window's own teardown still sends events (deactivation, hiding);
     // the watchers that read the play cycle go before it does.
     playRecord_.reset();
+    delete shortest_;
     delete hints_;
     delete keys_;
     delete preview_;

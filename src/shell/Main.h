@@ -32,6 +32,7 @@ class BoardOverlay;
 class DealNumberDlg;
 class PlayRecord;
 class RecordStore;
+class ShortestSolution;
 class StatsWindow;
 class GuideCard;
 class HintControl;
@@ -194,6 +195,7 @@ private:
     Preview *preview_ = nullptr;
     KeyboardPlay *keys_ = nullptr;
     HintControl *hints_ = nullptr;
+    ShortestSolution *shortest_ = nullptr;
 
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDoneDlg> DoneDlg;
