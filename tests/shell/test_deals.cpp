@@ -100,7 +100,7 @@ private slots:
         QTest::addColumn<int>("colours");
         QTest::addColumn<uint>("number");
         const struct { int game, level, colours; } rows[] = {
-            {0, 1, 0}, {0, 5, 0}, {0, 9, 0}, {1, 1, 0}, {1, 3, 0}, {1, 5, 0}, {2, 1, 1},
+            {0, 1, 0}, {0, 5, 0}, {0, 9, 0}, {1, 1, 0}, {1, 3, 0}, {1, 4, 0}, {2, 1, 1},
             {2, 2, 3}, {2, 4, 5}, {3, 1, 0}, {3, 6, 0}, {3, 10, 0},
         };
         for (const auto &r : rows)
@@ -233,7 +233,7 @@ private slots:
         }
         QVERIFY(!ui.bestTimes.empty());
         QCOMPARE(ui.bestTimes.back().second, counts ? 77 : 0);
-        QCOMPARE(QString::fromLatin1(fairnessWord(fairness(cycle.marks(0)))), word);
+        QCOMPARE(QString::fromLatin1(fairnessWord(quirlo::fairness(cycle.marks(0)))), word);
     }
 
     // The counts a record takes: moves (presses and redos), undos, restarts
