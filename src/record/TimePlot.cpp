@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace quirlo {
 
@@ -61,11 +62,22 @@ void TimePlot::paintEvent(QPaintEvent *)
         p.drawText(area, Qt::AlignCenter, pick("Noch keine gelösten Runden.", "No solved deals yet."));
         return;
     }
-    top = std::max<std::int32_t>(5, top + top / 10);
+    // The top a round number of seconds above the slowest time, halfway marked.
+    const double slowest = (top + top / 10) / 5.0;
+    double step = 1;
+    for (const double s : {1.0, 2.0, 5.0, 10.0, 20.0, 30.0, 60.0, 120.0, 300.0, 600.0, 1200.0, 3600.0})
+        if (slowest / s <= 4) {
+            step = s;
+            break;
+        }
+    if (slowest / step > 4)
+        step = 3600.0 * std::ceil(slowest / 4 / 3600.0);
+    top = static_cast<std::int32_t>(std::max(1.0, std::ceil(slowest / step)) * step * 5);
     // Oldest on the left, one step per solve: the shape of the progress,
     // not the pauses between sessions.
     const double steps = std::max<double>(1, double(shown.size() - 1));
-    const auto x = [&](std::size_t k) { return area.left() + area.width() * (shown.size() == 1 ? 0.5 : k / steps); };
+    const QRectF inner = QRectF(area).adjusted(6 * z, 0, -6 * z, 0);
+    const auto x = [&](std::size_t k) { return inner.left() + inner.width() * (shown.size() == 1 ? 0.5 : k / steps); };
     const auto y = [&](std::int32_t clock) { return area.bottom() - area.height() * double(clock) / top; };
 
     p.setPen(Qt::black);
@@ -73,6 +85,11 @@ void TimePlot::paintEvent(QPaintEvent *)
                secondsText(top) + QStringLiteral(" s"));
     p.drawText(QRect(0, area.bottom() - fm.height() / 2, area.left() - 3 * z, fm.height()), Qt::AlignRight,
                QStringLiteral("0 s"));
+    p.setPen(QPen(QColor(225, 225, 225), z));
+    p.drawLine(QPointF(area.left() + z, y(top / 2)), QPointF(area.right() - z, y(top / 2)));
+    p.setPen(Qt::black);
+    p.drawText(QRect(0, int(y(top / 2)) - fm.height() / 2, area.left() - 3 * z, fm.height()), Qt::AlignRight,
+               secondsText(top / 2) + QStringLiteral(" s"));
     const auto day = [](std::int64_t ms) {
         return QDateTime::fromMSecsSinceEpoch(ms).date().toString(Qt::ISODate);
     };
@@ -93,6 +110,8 @@ void TimePlot::paintEvent(QPaintEvent *)
     // Many points: single dots, so the window opens quickly on a long history.
     const bool dense = shown.size() > 2000;
     const double r = 2.5 * z;
+    // Crisp dots in their exact colours; the median line is smoothed.
+    p.setRenderHint(QPainter::Antialiasing, false);
     for (std::size_t k = 0; k < shown.size(); ++k) {
         const SolvePoint &s = solves_[shown[k]];
         const QPointF at(x(k), y(s.clock));
@@ -122,6 +141,7 @@ void TimePlot::paintEvent(QPaintEvent *)
             line.lineTo(at);
         ++drawnMedian_;
     }
+    p.setRenderHint(QPainter::Antialiasing, true);
     p.setPen(QPen(QColor(30, 90, 200), 1.5 * z));
     p.setBrush(Qt::NoBrush);
     p.drawPath(line);

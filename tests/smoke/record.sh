@@ -102,11 +102,15 @@ close_list
 # The statistics: both solves, one of them practice, in a plot.
 key ctrl+t
 stats=$(named "Statistics") || fail "Ctrl+T opened no statistics"
-sleep 0.5
-import -window "$stats" "$work/stats.png"
-[ -n "${QUIRLO_SCREENSHOT_STATS:-}" ] && cp "$work/stats.png" "$QUIRLO_SCREENSHOT_STATS"
 # The counted solve is a dark dot, the practice one a grey ring.
-convert "$work/stats.png" -format %c histogram:info:- | grep -qi '#1E1E1E' || fail "no solve plotted"
+plotted=""
+for _ in $(seq 20); do
+  sleep 0.3
+  import -window "$stats" "$work/stats.png"
+  convert "$work/stats.png" -format %c histogram:info:- | grep -qi '#1E1E1E' && { plotted=1; break; }
+done
+[ -n "${QUIRLO_SCREENSHOT_STATS:-}" ] && cp "$work/stats.png" "$QUIRLO_SCREENSHOT_STATS"
+[ -n "$plotted" ] || fail "no solve plotted"
 xdotool windowfocus --sync "$stats" key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Statistics$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^Statistics$' >/dev/null 2>&1 && fail "Escape did not close the statistics"
