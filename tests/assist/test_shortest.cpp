@@ -18,16 +18,7 @@ class TestShortest : public QObject {
     FakeUi ui;
     Bitmap box{500, 333}, timbox{77, 20}, digits;
 
-    QString sheets()
-    {
-        for (int g = 0; g < kGames; ++g) {
-            QImage img(812, 496, QImage::Format_RGB32);
-            img.fill(Qt::darkCyan);
-            if (!img.save(dir.filePath(PlayCycle::sheetFileName(g)), "BMP"))
-                qFatal("cannot write a sheet");
-        }
-        return dir.path() + QLatin1Char('/');
-    }
+    QString sheets() { return writeRealSheets(dir); }
 
 private slots:
     void initTestCase() { digits.assign(resourceBitmap(rbDigitStrip)); }

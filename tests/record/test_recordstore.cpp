@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace quirlo;
@@ -79,6 +81,42 @@ private slots:
         QCOMPARE(b.readAll(), fromA);
         for (int i = 0; i < 40; ++i)
             QCOMPARE(fromA[i].deal, sample(i).deal);
+    }
+
+    // A copy killed (kill -9) while it appends as fast as it can: the file
+    // opens as it was after some whole record, every row intact, and takes
+    // the next one.
+    void killedWhileWritingStaysWhole()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Quirlo.db"));
+        {
+            RecordStore made(path);
+            QVERIFY(made.append(sample(0)));
+        }
+        for (int round = 0; round < 3; ++round) {
+            const std::size_t before = RecordStore(path).readAll().size();
+            const pid_t child = fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                RecordStore store(path);
+                for (int i = int(before);; ++i)
+                    store.append(sample(i));
+            }
+            // Until it has written a few rows, then in the middle of the next.
+            for (int tries = 0; tries < 2000 && RecordStore(path).readAll().size() < before + 20; ++tries)
+                usleep(2000);
+            ::kill(child, SIGKILL);
+            int status = 0;
+            waitpid(child, &status, 0);
+            RecordStore after(path);
+            const auto rows = after.readAll();
+            QVERIFY2(rows.size() >= before + 20, qPrintable(after.error()));
+            for (std::size_t i = 0; i < rows.size(); ++i)
+                QCOMPARE(rows[i], sample(int(i)));
+            QVERIFY(after.takeMovedAside().isEmpty());
+            QVERIFY(after.append(sample(int(rows.size()))));
+        }
     }
 
     void damagedFileMovedAside_data()

@@ -11,18 +11,6 @@ using namespace quirlo::test;
 
 namespace {
 
-// Four sheets large enough for every region the puzzles read.
-QString writeSheets(const QTemporaryDir &dir)
-{
-    for (int g = 0; g < kGames; ++g) {
-        QImage img(812, 496, QImage::Format_RGB32);
-        img.fill(qRgb(10, 20 + g, 30));
-        if (!img.save(dir.filePath(PlayCycle::sheetFileName(g)), "BMP"))
-            qFatal("cannot write a sheet");
-    }
-    return dir.path() + QLatin1Char('/');
-}
-
 // Everything that makes a deal: the board, RODE's palette, RAZID's colours
 // and the pattern of its random level.
 std::vector<int> wholeDeal(const RealGames &real, int game)
@@ -114,7 +102,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(int, colours);
         QFETCH(uint, number);
-        const QString dir = writeSheets(sheets);
+        const QString dir = writeRealSheets(sheets);
         std::vector<int> deals[2];
         for (int run = 0; run < 2; ++run) {
             Random source(run == 0 ? 1 : 977);
@@ -139,7 +127,7 @@ private slots:
     // alike, and each number comes back when typed in.
     void dealtNumbersComeFromTheSource()
     {
-        const QString dir = writeSheets(sheets);
+        const QString dir = writeRealSheets(sheets);
         Random source(2024), mirror(2024);
         RealGames real(ui, source, box, timbox, digits, dir);
         real.cycle.setLevel(3, 10);
@@ -167,7 +155,7 @@ private slots:
     void refusedNumbersChangeNothing()
     {
         QFETCH(uint, number);
-        const QString dir = writeSheets(sheets);
+        const QString dir = writeRealSheets(sheets);
         Random source(5);
         RealGames real(ui, source, box, timbox, digits, dir);
         QString why;
@@ -208,7 +196,7 @@ private slots:
         QFETCH(QString, word);
         Random source(3);
         ui = FakeUi();
-        PlayCycle cycle(ui, source, box, timbox, digits, writeSheets(plain));
+        PlayCycle cycle(ui, source, box, timbox, digits, writeRealSheets(plain));
         auto owned = std::make_unique<MovingPuzzle>(cycle);
         MovingPuzzle *p = owned.get();
         cycle.setPuzzle(0, std::move(owned));
@@ -240,7 +228,7 @@ private slots:
     // and hints over all tries of one deal; a new deal starts from nothing.
     void marksCountTheDeal()
     {
-        const QString dir = writeSheets(sheets);
+        const QString dir = writeRealSheets(sheets);
         Random source(8);
         RealGames real(ui, source, box, timbox, digits, dir);
         QString why;

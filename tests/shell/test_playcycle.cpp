@@ -18,7 +18,6 @@ using namespace quirlo;
 using namespace quirlo::test;
 using quirlo::test::FakeMusicPlayer;
 
-
 class TestPlayCycle : public QObject {
     Q_OBJECT
     QTemporaryDir dir;
@@ -30,21 +29,7 @@ class TestPlayCycle : public QObject {
 
     QTemporaryDir realSheets;
     // Four sheets large enough for every region the puzzles read.
-    QString realDir()
-    {
-        for (int g = 0; g < kGames; ++g) {
-            const QString path = realSheets.filePath(PlayCycle::sheetFileName(g));
-            if (QFile::exists(path))
-                continue;
-            QImage img(812, 496, QImage::Format_RGB32);
-            for (int y = 0; y < img.height(); ++y)
-                for (int x = 0; x < img.width(); ++x)
-                    img.setPixel(x, y, qRgb(x % 251, y % 241, (x + y + 40 * g) % 256 | 1));
-            if (!img.save(path, "BMP"))
-                qFatal("cannot write %s", qPrintable(path));
-        }
-        return realSheets.path() + QLatin1Char('/');
-    }
+    QString realDir() { return writeRealSheets(realSheets); }
 
     void writeSheet(const QString &name)
     {

@@ -7,7 +7,10 @@
 #include "puzzles/Zeduzi.h"
 #include "shell/play/PlayCycle.h"
 
+#include <QFile>
+#include <QImage>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -16,6 +19,23 @@
 
 namespace quirlo::test {
 
+// Four sheets in `dir` large enough for every region the puzzles read; the
+// folder with its slash, for a play cycle.
+inline QString writeRealSheets(const QTemporaryDir &dir)
+{
+    for (int g = 0; g < kGames; ++g) {
+        const QString path = dir.filePath(PlayCycle::sheetFileName(g));
+        if (QFile::exists(path))
+            continue;
+        QImage img(812, 496, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb(x % 251, y % 241, (x + y + 40 * g) % 256 | 1));
+        if (!img.save(path, "BMP"))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return dir.path() + QLatin1Char('/');
+}
 
 struct FakeUi : ShellUi {
     bool timerOn = true;
