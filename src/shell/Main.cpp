@@ -337,12 +337,18 @@ void TMainForm::StatsClick()
 void TMainForm::PlayDealClick()
 {
     setTimerEnabled(false);
+    // The give-up question first, as for a new shuffle; a number cancelled
+    // after it leaves the running deal as it was.
+    const bool running = cycle_->status() == gsRunning;
+    if (running && !askGiveUp()) {
+        setTimerEnabled(true);
+        return;
+    }
     DealNumberDlg *d = dialog(DealDlg);
     const std::optional<std::uint32_t> number = d ? d->ask() : std::nullopt;
     setTimerEnabled(true);
-    // The give-up question comes with the deal, as for a new shuffle.
     if (number)
-        cycle_->PlayDeal(*number);
+        cycle_->PlayDeal(*number, running);
 }
 
 void TMainForm::InfoBtnClick()

@@ -169,6 +169,30 @@ private slots:
         QCOMPARE(ui.giveUpAsked, 0);
     }
 
+    // While the clock runs a typed deal asks to give up (once: the window
+    // may have asked before it asked for the number); No keeps the deal.
+    void typedDealWhileRunning()
+    {
+        Random source(6);
+        RealGames real(ui, source, box, timbox, digits, writeRealSheets(sheets));
+        QString why;
+        QVERIFY(real.cycle.start(0, &why));
+        const QPoint at = RealGames::pressPoint(0, 2);
+        real.cycle.boxMouseDown(0, at.x(), at.y());
+        const auto running = wholeDeal(real, 0);
+        ui.giveUpAsked = 0;
+        ui.giveUpAnswer = false;
+        QVERIFY(!real.cycle.PlayDeal(4711));
+        QCOMPARE(ui.giveUpAsked, 1);
+        QCOMPARE(wholeDeal(real, 0), running);
+        QCOMPARE(real.cycle.status(), std::uint8_t(gsRunning));
+        QVERIFY(real.cycle.PlayDeal(4711, true));
+        QCOMPARE(ui.giveUpAsked, 1);
+        QCOMPARE(real.cycle.marks(0).deal, 4711u);
+        QCOMPARE(real.cycle.status(), std::uint8_t(gsShuffled));
+        ui.giveUpAnswer = true;
+    }
+
     // Which solves enter the list (the list gets the clock) and which are
     // practice (time 0, a plain view), and the word the record keeps.
     void fairness_data()

@@ -144,10 +144,10 @@ void PlayCycle::beginDeal(int game, std::optional<std::uint32_t> typed)
 }
 
 template <class Deal>
-bool PlayCycle::newDeal(Deal deal, bool sameDeal)
+bool PlayCycle::newDeal(Deal deal, bool sameDeal, bool ask)
 {
     ui_.setTimerEnabled(false);
-    if (status() == gsRunning && !ui_.askGiveUp()) {
+    if (ask && status() == gsRunning && !ui_.askGiveUp()) {
         ui_.setTimerEnabled(true);
         return false;
     }
@@ -170,11 +170,12 @@ void PlayCycle::MixBtnClick()
         notify(PlayWatcher::Change::Dealt);
 }
 
-bool PlayCycle::PlayDeal(std::uint32_t number)
+bool PlayCycle::PlayDeal(std::uint32_t number, bool giveUpAsked)
 {
     if (number < 1 || number > kMaxDealNumber)
         return false;
-    if (!newDeal([this, number](Puzzle &p) { beginDeal(GameIndex, number); p.PuzzleNewShuffle(); }, false))
+    if (!newDeal([this, number](Puzzle &p) { beginDeal(GameIndex, number); p.PuzzleNewShuffle(); }, false,
+                 !giveUpAsked))
         return false;
     notify(PlayWatcher::Change::Dealt);
     return true;

@@ -101,9 +101,10 @@ public:
     void Redo();
     void Restart();
     // Deals board `number` at the current puzzle and level, asking first
-    // like Mix. The deal counts as typed in. False when the player kept the
+    // like Mix unless the window asked already (before it asked for the
+    // number). The deal counts as typed in. False when the player kept the
     // running game or the number lies outside 1..kMaxDealNumber.
-    bool PlayDeal(std::uint32_t number);
+    bool PlayDeal(std::uint32_t number, bool giveUpAsked = false);
     const History &history(int game) const { return history_[game]; }
     // The help window at the current puzzle's own topic.
     void PuzzleHelp(bool germanTopic);
@@ -167,7 +168,7 @@ private:
     // `deal`, and the game starts afresh (clock 0, shuffled, no history).
     // False when the player kept the running game.
     template <class Deal>
-    bool newDeal(Deal deal, bool sameDeal);
+    bool newDeal(Deal deal, bool sameDeal, bool ask = true);
     void openHelpAt(const QString &topic);
     void notify(PlayWatcher::Change change);
     // Fresh marks for a new deal of `game` and its generator seeded: with
