@@ -10,6 +10,7 @@
 #include "resources/Resources.h"
 
 #include <QApplication>
+#include <ctime>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -43,6 +44,14 @@ double ms(Clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
+// This thread's CPU time: on a busy machine the wall clock also counts the waits for a core.
+double cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,7 +65,7 @@ int main(int argc, char **argv)
     const QString path = dir.filePath(QStringLiteral("Zintar/Quirlo.db"));
 
     // As play writes: the first record opens (and makes) the file.
-    std::vector<double> each;
+    std::vector<double> each, eachCpu;
     {
         RecordStore store(path);
         const auto t0 = Clock::now();
@@ -64,17 +73,22 @@ int main(int argc, char **argv)
         std::printf("%-48s %10.3f ms\n", "first record (makes the file)", ms(Clock::now() - t0));
         for (int i = 1; i < 2000; ++i) {
             const auto t = Clock::now();
+            const double c = cpuMs();
             if (!store.append(deal(i))) {
                 std::fprintf(stderr, "append failed: %s\n", qPrintable(store.error()));
                 return 1;
             }
             each.push_back(ms(Clock::now() - t));
+            eachCpu.push_back(cpuMs() - c);
         }
     }
     std::sort(each.begin(), each.end());
     std::printf("%-48s %10.3f ms\n", "one record, median of 1999", each[each.size() / 2]);
     std::printf("%-48s %10.3f ms\n", "one record, 99th percentile", each[each.size() * 99 / 100]);
     std::printf("%-48s %10.3f ms\n", "one record, worst", each.back());
+    std::sort(eachCpu.begin(), eachCpu.end());
+    std::printf("%-48s %10.3f ms\n", "one record, CPU time, median", eachCpu[eachCpu.size() / 2]);
+    std::printf("%-48s %10.3f ms\n", "one record, CPU time, worst", eachCpu.back());
 
     // The rest of the history, as years of play leave it.
     {
@@ -85,7 +99,7 @@ int main(int argc, char **argv)
 
     // A later run opens the statistics on it: a fresh store, as the window finds it.
     double worst = 0;
-    std::vector<double> opens;
+    std::vector<double> opens, cpu;
     for (int run = 0; run < 5; ++run) {
         Bitmap box(500, 333), timbox(77, 20);
         Random source(1);
@@ -105,15 +119,19 @@ int main(int argc, char **argv)
         RecordStore store(path);
         PlayRecord record(cycle, store);
         const auto t0 = Clock::now();
+        const double c0 = cpuMs();
         StatsWindow w(nullptr, record, store, [](int, int) { return 300; });
         w.load({0, 1, 0});
         w.show();
         w.grab();
         const double took = ms(Clock::now() - t0);
+        cpu.push_back(cpuMs() - c0);
         opens.push_back(took);
         worst = std::max(worst, took);
     }
     std::sort(opens.begin(), opens.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::printf("%-48s %10.1f ms\n", "statistics window, CPU time, median of 5", cpu[2]);
     std::printf("%-48s %10.1f ms\n", "statistics window on the deals, median of 5", opens[2]);
     std::printf("%-48s %10.1f ms\n", "statistics window, worst of 5", worst);
     std::printf("deals in the record: %d\n", total);

@@ -246,7 +246,9 @@ bool RecordStore::read(const std::function<void(const DealRecord &)> &each)
     if (!open())
         return false;
     int rc = 0;
-    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM deals ORDER BY finished, id";
+    // In the order they were written, which is the order the deals ended
+    // even when the system clock was set back; no sort over the whole table.
+    const QByteArray sql = QByteArray("SELECT ") + kColumns + " FROM deals ORDER BY id";
     Statement q(db_, sql.constData(), &rc);
     if (rc != SQLITE_OK)
         return fail("cannot be read");

@@ -33,7 +33,7 @@ public:
     bool isOpen() const { return db_ != nullptr; }
     // One row in its own transaction; false with error() when not written.
     bool append(const DealRecord &record);
-    // Every row, oldest first; false with error() on a failed read.
+    // Every row in the order written (oldest first); false with error() on a failed read.
     bool read(const std::function<void(const DealRecord &)> &each);
     std::vector<DealRecord> readAll();
 
