@@ -47,7 +47,7 @@ cc -O2 -o "$work/xping" bench/xping.c -lX11 || { echo "cannot build bench/xping.
 # -noreset: the server stays as it is when the last client (a quitting
 # program) goes, instead of resetting between starts.
 start_xvfb -noreset
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
 # Leaks are reported at a normal exit without failing it; they are sorted below.
 export ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=exitcode=0 UBSAN_OPTIONS=print_stacktrace=1
 unset QT_QPA_PLATFORMTHEME

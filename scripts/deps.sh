@@ -10,6 +10,8 @@ packages=(
   qt6-wayland
   fonts-liberation2 fonts-dejavu-core
   libfontconfig-dev
+  # The record of play: one SQLite file.
+  libsqlite3-dev
   # Sound: one stream on the desktop's sound server (libpulse), music through
   # FluidSynth with the game's own soundfont (data/quirlo.sf2).
   libpulse-dev libfluidsynth-dev

@@ -2,6 +2,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/system/Random.h"
 #include "resume/GameKeeper.h"
+#include "record/HistoryCsv.h"
 #include "resources/Resources.h"
 #include "shell/Main.h"
 #include "shell/Settings.h"
@@ -16,6 +17,7 @@
 #include <QThread>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <thread>
 
 #ifdef QUIRLO_HAVE_FONTCONFIG
@@ -51,8 +53,37 @@ public:
 };
 } // namespace
 
+// The options that run without a window; -1 when the game is to start.
+int commandLine(int argc, char *argv[])
+{
+    if (argc < 2)
+        return -1;
+    const std::string_view first = argv[1];
+    if (first == "--help" || first == "-h") {
+        std::printf("Usage: quirlo [OPTION]\n"
+                    "A puzzle game of four puzzles. Without an option it opens its window.\n\n"
+                    "  --export-history FILE  write every finished deal of the record of play as CSV\n"
+                    "                         to FILE (\"-\" for standard output), then end\n"
+                    "  --help                 show this text and end\n\n"
+                    "The record of play lives in $XDG_DATA_HOME/Zintar/Quirlo.db\n"
+                    "(~/.local/share/Zintar/Quirlo.db when XDG_DATA_HOME is not set).\n");
+        return 0;
+    }
+    if (first == "--export-history") {
+        if (argc != 3) {
+            std::fprintf(stderr, "quirlo: --export-history needs one FILE (or -)\n");
+            return 2;
+        }
+        QCoreApplication core(argc, argv);
+        return quirlo::exportHistoryCommand(QString::fromLocal8Bit(argv[2]));
+    }
+    return -1;   // anything else is left to Qt's own options
+}
+
 int main(int argc, char *argv[])
 {
+    if (const int done = commandLine(argc, argv); done >= 0)
+        return done;
     // Qt takes the first thread that touches it for the main thread; the
     // warm-up below opens files through Qt, so this thread claims it first.
     QThread::currentThread();

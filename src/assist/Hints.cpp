@@ -91,10 +91,9 @@ QPoint HintBoard::pressPoint(Move m) const
     return t ? t->spot : QPoint(-1, -1);
 }
 
-namespace {
-
-solvers::Solution solve(const HintBoard &b, const solvers::Limit &limit)
+solvers::Solution HintBoard::solve(const solvers::Limit &limit) const
 {
+    const HintBoard &b = *this;
     return std::visit(
         [&](const auto &board) {
             using B = std::decay_t<decltype(board)>;
@@ -109,8 +108,6 @@ solvers::Solution solve(const HintBoard &b, const solvers::Limit &limit)
         },
         b.board);
 }
-
-} // namespace
 
 Hints::Hints(std::chrono::milliseconds limit, QObject *parent)
     : QObject(parent), limit_(limit)
@@ -154,7 +151,7 @@ void Hints::startJob(const HintBoard &board)
     job_ = job;
     const auto limit = limit_;
     worker_ = std::thread([this, job, limit] {
-        const solvers::Solution s = solve(job->board, solvers::Limit::within(limit, &job->cancel));
+        const solvers::Solution s = job->board.solve(solvers::Limit::within(limit, &job->cancel));
         if (job->cancel.load())
             return;
         job->found = s.outcome == solvers::Outcome::Solved;

@@ -9,6 +9,7 @@
 #include "puzzles/Move.h"
 #include "puzzles/RazidRules.h"
 #include "puzzles/ZeduziRules.h"
+#include "solvers/Solvers.h"
 
 #include <QObject>
 #include <QPoint>
@@ -38,6 +39,8 @@ struct HintBoard {
     bool solved() const;
     // A point on the playing area where a press makes `move` (for playing a hint).
     QPoint pressPoint(Move move) const;
+    // The puzzle's solver on this board (blocks; run it on a worker).
+    solvers::Solution solve(const solvers::Limit &limit) const;
 };
 
 class Hints final : public QObject {

@@ -76,6 +76,7 @@ void GameKeeper::restore(PlayCycle &cycle)
         cycle.GameClock[game] = k->clock;
         cycle.history(game).assign(k->done, k->undone);
         cycle.marks(game) = k->marks;
+        cycle.marks(game).resumed = true;
         cycle.holdClock(game);
     }
     if (!read_.problems.isEmpty()) {

@@ -15,7 +15,15 @@ const QByteArray kMagic = QByteArrayLiteral("Quirlo game in progress ");
 template <class Visit>
 void eachMark(DealMarks &m, Visit &&visit)
 {
+    visit("deal", m.deal);
+    visit("typed", m.typed);
     visit("helped", m.helped);
+    visit("restartedAfterMove", m.restartedAfterMove);
+    visit("restarts", m.restarts);
+    visit("hints", m.hints);
+    visit("moves", m.moves);
+    visit("undos", m.undos);
+    visit("shortest", m.shortest);
 }
 
 // FNV-1a, 64 bits: enough to tell a damaged block from a sound one.

@@ -95,6 +95,10 @@ void installKeys(QWidget *window, PlayCycle &cycle)
     bindKeys(window, {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
          [&cycle] { cycle.Redo(); }, true);
     bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_R)}, [&cycle] { cycle.Restart(); });
+    if (auto *main = qobject_cast<TMainForm *>(window)) {
+        bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_T)}, [main] { main->StatsClick(); });
+        bindKeys(window, {QKeySequence(Qt::CTRL | Qt::Key_G)}, [main] { main->PlayDealClick(); });
+    }
 }
 
 void installHintKeys(QWidget *window, HintControl &hints)

@@ -5,12 +5,16 @@
 #include "assist/KeyboardPlay.h"
 #include "assist/Overlay.h"
 #include "assist/Preview.h"
+#include "assist/Shortest.h"
 #include "besttimes/P_high.h"
 #include "language/ClockWords.h"
 #include "language/FileMessages.h"
 #include "language/Language.h"
 #include "platform/system/Desktop.h"
 #include "platform/system/Ticks.h"
+#include "record/DealNumberDlg.h"
+#include "record/PlayRecord.h"
+#include "record/StatsWindow.h"
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
@@ -95,6 +99,19 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
     preview_ = new Preview(box, overlay_, *cycle_, this);
     keys_ = new KeyboardPlay(this, box, overlay_, *cycle_);
     hints_ = new HintControl(box, overlay_, *cycle_);
+    // Every finished deal goes to the record; the file opens only then.
+    record_ = std::make_unique<RecordStore>(RecordStore::defaultPath());
+    playRecord_ = std::make_unique<PlayRecord>(*cycle_, *record_);
+    shortest_ = new ShortestSolution(*cycle_);
+    playRecord_->onTrouble = [this](const QString &message) {
+        // After the solve's own dialogs, once a run; play goes on.
+        QTimer::singleShot(0, this, [this, message] {
+            setTimerEnabled(false);
+            errorBox(this, QStringLiteral("Quirlo V1.2"), message);
+            setTimerEnabled(true);
+        });
+    };
+    timbox->installEventFilter(this);
 
     Timer.setInterval(200);
     connect(&Timer, &QTimer::timeout, this, [this] { cycle_->TimerTimer(); });
@@ -122,6 +139,8 @@ TMainForm::~TMainForm()
     // the watchers that read the play cycle go before it does.
     if (keeper_)
         keeper_->detach();
+    playRecord_.reset();
+    delete shortest_;
     delete hints_;
     delete keys_;
     delete preview_;
@@ -327,11 +346,59 @@ bool TMainForm::eventFilter(QObject *o, QEvent *e)
         return true;
     }
     if ((o == timbox || o == TimeLabel) && e->type() == QEvent::ToolTip) {
-        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), timeTooltip(cycle_->clock()),
-                           static_cast<QWidget *>(o));
+        QToolTip::showText(static_cast<QHelpEvent *>(e)->globalPos(), timeTooltip(), static_cast<QWidget *>(o));
         return true;
     }
     return QWidget::eventFilter(o, e);
+}
+
+QString TMainForm::timeTooltip() const
+{
+    const DealMarks &m = cycle_->marks(cycle_->GameIndex);
+    return quirlo::timeTooltip(cycle_->clock()) + QLatin1Char('\n') +
+           pick("Spiel Nr. %1 – %2 Züge", "Deal %1 – %2 moves").arg(m.deal).arg(m.moves);
+}
+
+void TMainForm::StatsClick()
+{
+    setTimerEnabled(false);
+    if (StatsWindow *d = dialog(StatsDlg, *playRecord_, *record_, [this](int puzzle, int level) {
+            // The fifth row, once the list is full.
+            std::int32_t fifth = 0;
+            for (int row = 0; row < kBestTimeRows; ++row) {
+                const std::int32_t t = readBestTime(store_.readText(QStringLiteral("highscore"),
+                                                                    PlayCycle::scoreKeyOf(puzzle, level) +
+                                                                        QString::number(row),
+                                                                    QString()))
+                                           .time;
+                if (t == 0)
+                    return 0;
+                fifth = std::max(fifth, t);
+            }
+            return fifth;
+        })) {
+        const int g = cycle_->GameIndex;
+        d->load({g, cycle_->level(g), g == 2 ? cycle_->setting(g) : 0});
+        d->exec();
+    }
+    setTimerEnabled(true);
+}
+
+void TMainForm::PlayDealClick()
+{
+    setTimerEnabled(false);
+    // The give-up question first, as for a new shuffle; a number cancelled
+    // after it leaves the running deal as it was.
+    const bool running = cycle_->status() == gsRunning;
+    if (running && !askGiveUp()) {
+        setTimerEnabled(true);
+        return;
+    }
+    DealNumberDlg *d = dialog(DealDlg);
+    const std::optional<std::uint32_t> number = d ? d->ask() : std::nullopt;
+    setTimerEnabled(true);
+    if (number)
+        cycle_->PlayDeal(*number, running);
 }
 
 void TMainForm::InfoBtnClick()

@@ -30,6 +30,11 @@ constexpr int kBoxHeight = 333;
 
 class BoardOverlay;
 class GameKeeper;
+class DealNumberDlg;
+class PlayRecord;
+class RecordStore;
+class ShortestSolution;
+class StatsWindow;
 class GuideCard;
 class HintControl;
 class KeyboardPlay;
@@ -96,6 +101,12 @@ public:
     void ExitBtnClick() { close(); }
     void TongueBtnClick();
     void MidiBtnClick();
+    // The record of play: the statistics window (Ctrl+T) and a deal by its
+    // number (Ctrl+G), both also in the toolbar's menu.
+    void StatsClick();
+    void PlayDealClick();
+    // The time display's tooltip: the deal's number and its moves.
+    QString timeTooltip() const;
 
     // True when the settings could not be saved at close (the player was told).
     bool saveFailed() const { return saveFailed_; }
@@ -195,6 +206,7 @@ private:
     Preview *preview_ = nullptr;
     KeyboardPlay *keys_ = nullptr;
     HintControl *hints_ = nullptr;
+    ShortestSolution *shortest_ = nullptr;
 
     std::unique_ptr<TAboutBox> AboutBox;
     std::unique_ptr<TDoneDlg> DoneDlg;
@@ -203,6 +215,10 @@ private:
     std::unique_ptr<TNewGameDlg> NewGameDlg;
     std::unique_ptr<TPauseDlg> PauseDlg;
     std::unique_ptr<TTongueDlg> TongueDlg;
+    std::unique_ptr<StatsWindow> StatsDlg;
+    std::unique_ptr<DealNumberDlg> DealDlg;
+    std::unique_ptr<RecordStore> record_;      // opened at the first finished deal
+    std::unique_ptr<PlayRecord> playRecord_;
 };
 
 } // namespace quirlo

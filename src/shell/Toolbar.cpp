@@ -256,11 +256,20 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
     preview->setCheckable(true);
     preview->setChecked(preview_->enabled());
     QAction *hint = menu.addAction(pick("Tipp", "Hint") + QStringLiteral("\tH"));
+    menu.addSeparator();
+    QAction *deal = menu.addAction(pick("Spiel Nummer…", "Play deal…") + QLatin1Char('\t') +
+                                   QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText));
+    QAction *stats = menu.addAction(pick("Statistik…", "Statistics…") + QLatin1Char('\t') +
+                                    QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
     const QAction *chosen = menu.exec(globalPos);
     if (chosen == preview)
         preview_->setEnabled(preview->isChecked());
     if (chosen == hint)
         hints_->show();
+    if (chosen == deal)
+        PlayDealClick();
+    if (chosen == stats)
+        StatsClick();
     if (chosen == larger)
         setZoom(zoomFactor() + 1);
     else if (chosen == smaller)

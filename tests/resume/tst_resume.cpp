@@ -93,7 +93,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(sheetsDir.isValid());
-        sheets = test::writeTestSheets(sheetsDir.path());
+        sheets = test::writeRealSheets(sheetsDir);
     }
 
     void roundTrip_data()

@@ -237,7 +237,9 @@ private slots:
             form.cycle().GameClock[form.cycle().GameIndex] = clock;
             QHelpEvent help(QEvent::ToolTip, QPoint(5, 5), display->mapToGlobal(QPoint(5, 5)));
             QCoreApplication::sendEvent(display, &help);
-            QTRY_COMPARE(QToolTip::text(), QString::fromUtf8(words));
+            // The deal's number and moves follow on a line of their own.
+            QTRY_VERIFY(QToolTip::isVisible());
+            QCOMPARE(QToolTip::text().section(QLatin1Char('\n'), 0, 1), QString::fromUtf8(words));
             QToolTip::hideText();
         }
         tongue = 0;

@@ -15,49 +15,10 @@
 #include <vector>
 
 using namespace quirlo;
+using namespace quirlo::test;
 using quirlo::test::FakeMusicPlayer;
 using quirlo::test::FakeUi;
 using quirlo::test::RealGames;
-using quirlo::test::writeTestSheets;
-
-namespace {
-
-// A puzzle that only records what the shell asks of it.
-struct FakePuzzle : Puzzle {
-    using Puzzle::Puzzle;
-    int setUps = 0, shuffles = 0, paints = 0;
-    std::vector<int> levelButtons;
-    std::vector<QPoint> presses;
-    int lvl = 1;
-    int position = 0;   // stands for the board
-    bool solveOnNextPress = false;
-
-    void PuzzleSetUp() override { ++setUps; position = 100 + setUps; }
-    void PuzzleNewShuffle() override { ++shuffles; position = 200 + shuffles; }
-    void PuzzleChangeLevel(int button) override
-    {
-        levelButtons.push_back(button);
-        if (button == 0)
-            lvl = lvl % 9 + 1;
-        else if (button == 1)
-            lvl = lvl == 1 ? 9 : lvl - 1;
-        PuzzleNewShuffle();
-    }
-    void PuzzlePaint() override { ++paints; }
-    void PuzzleMouseDown(int x, int y, int) override
-    {
-        presses.emplace_back(x, y);
-        ++position;
-        if (shell_.status() == gsShuffled)
-            shell_.setStatus(gsRunning);
-        if (solveOnNextPress)
-            shell_.PuzzleSolved();
-    }
-    std::int32_t level() const override { return lvl; }
-    void setLevel(std::int32_t l) override { lvl = l; }
-};
-
-} // namespace
 
 class TestPlayCycle : public QObject {
     Q_OBJECT
@@ -69,7 +30,8 @@ class TestPlayCycle : public QObject {
     FakePuzzle *durev = nullptr, *zeduzi = nullptr;
 
     QTemporaryDir realSheets;
-    QString realDir() { return writeTestSheets(realSheets.path()); }
+    // Four sheets large enough for every region the puzzles read.
+    QString realDir() { return writeRealSheets(realSheets); }
 
     void writeSheet(const QString &name)
     {

@@ -4,6 +4,7 @@
 // as xdotool numbers them).
 //
 //   durev_clicks <seed> <level>
+//   durev_clicks --deal <number> <level>   (the board of a typed deal number)
 //
 // Clicks commute, so a solution is a count 0..11 per dial; they are found by
 // meeting in the middle (12^4 x 12^5 sums), which needs no inverse of the
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 #include <unordered_map>
 
 using namespace quirlo;
@@ -34,13 +36,18 @@ std::uint64_t code(const Board &b)
 
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: durev_clicks <seed> <level>\n");
+    const bool typed = argc == 4 && std::string_view(argv[1]) == "--deal";
+    if (argc != 3 && !typed) {
+        std::fprintf(stderr, "usage: durev_clicks <seed> <level> | --deal <number> <level>\n");
         return 2;
     }
+    if (typed)
+        ++argv;
     const auto seed = static_cast<std::uint32_t>(std::strtoul(argv[1], nullptr, 10));
     const int level = std::atoi(argv[2]);
-    Random random(seed);
+    // The program draws the deal's number first, then deals from it.
+    Random source(seed);
+    Random random(typed ? seed : drawDealNumber(source));
     Board board{};
     shuffle(board, level, random);
 

@@ -8,7 +8,7 @@ app_pid=""; xvfb_pid=""
 . "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 start_xvfb
 
-export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state QT_QPA_PLATFORM=xcb
+export XDG_CONFIG_HOME=$work/config XDG_STATE_HOME=$work/state XDG_DATA_HOME=$work/data QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORMTHEME
 launch() { "$prog" >"$work/app.log" 2>&1 & app_pid=$!; }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The play cycle in tests: a window that records what the cycle asks of it,
-// and the four real puzzles behind one cycle, pressed where a player presses.
+// A fake window and puzzle for the play cycle, and the four real puzzles
+// behind one, pressed where a player presses.
 #include "puzzles/Dinker.h"
 #include "puzzles/Durev.h"
 #include "puzzles/Razid.h"
@@ -10,14 +10,32 @@
 #include <QFile>
 #include <QImage>
 #include <QPoint>
+#include <QTemporaryDir>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <random>
-#include <utility>
 #include <vector>
 
 namespace quirlo::test {
+
+// Four sheets in `dir` large enough for every region the puzzles read; the
+// folder with its slash, for a play cycle.
+inline QString writeRealSheets(const QTemporaryDir &dir)
+{
+    for (int g = 0; g < kGames; ++g) {
+        const QString path = dir.filePath(PlayCycle::sheetFileName(g));
+        if (QFile::exists(path))
+            continue;
+        QImage img(812, 496, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                img.setPixel(x, y, qRgb(x % 251, y % 241, (x + y + 40 * g) % 256 | 1));
+        if (!img.save(path, "BMP"))
+            qFatal("cannot write %s", qPrintable(path));
+    }
+    return dir.path() + QLatin1Char('/');
+}
 
 struct FakeUi : ShellUi {
     bool timerOn = true;
@@ -56,6 +74,41 @@ struct FakeUi : ShellUi {
     void delay(std::uint32_t) override {}
     void gameSelected() override { ++selected; }
     void sheetLoadFailed(const QString &m) override { failures << m; }
+};
+
+// A puzzle that only records what the shell asks of it.
+struct FakePuzzle : Puzzle {
+    using Puzzle::Puzzle;
+    int setUps = 0, shuffles = 0, paints = 0;
+    std::vector<int> levelButtons;
+    std::vector<QPoint> presses;
+    int lvl = 1;
+    int position = 0;   // stands for the board
+    bool solveOnNextPress = false;
+
+    void PuzzleSetUp() override { ++setUps; position = 100 + setUps; }
+    void PuzzleNewShuffle() override { ++shuffles; position = 200 + shuffles; }
+    void PuzzleChangeLevel(int button) override
+    {
+        levelButtons.push_back(button);
+        if (button == 0)
+            lvl = lvl % 9 + 1;
+        else if (button == 1)
+            lvl = lvl == 1 ? 9 : lvl - 1;
+        PuzzleNewShuffle();
+    }
+    void PuzzlePaint() override { ++paints; }
+    void PuzzleMouseDown(int x, int y, int) override
+    {
+        presses.emplace_back(x, y);
+        ++position;
+        if (shell_.status() == gsShuffled)
+            shell_.setStatus(gsRunning);
+        if (solveOnNextPress)
+            shell_.PuzzleSolved();
+    }
+    std::int32_t level() const override { return lvl; }
+    void setLevel(std::int32_t l) override { lvl = l; }
 };
 
 // The four real puzzles behind one play cycle, pressed where a player presses.
@@ -129,22 +182,5 @@ struct RealGames {
     }
 };
 
-// Four sheets in `dir`, large enough for every region the puzzles read;
-// returns the folder as the play cycle takes it (with its slash).
-inline QString writeTestSheets(const QString &dir)
-{
-    for (int g = 0; g < kGames; ++g) {
-        const QString path = dir + QLatin1Char('/') + PlayCycle::sheetFileName(g);
-        if (QFile::exists(path))
-            continue;
-        QImage img(812, 496, QImage::Format_RGB32);
-        for (int y = 0; y < img.height(); ++y)
-            for (int x = 0; x < img.width(); ++x)
-                img.setPixel(x, y, qRgb(x % 251, y % 241, (x + y + 40 * g) % 256 | 1));
-        if (!img.save(path, "BMP"))
-            qFatal("cannot write %s", qPrintable(path));
-    }
-    return dir + QLatin1Char('/');
-}
 
 } // namespace quirlo::test

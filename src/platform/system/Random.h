@@ -27,4 +27,12 @@ private:
 // The instance the running program shares; seeded from the clock at start.
 Random &programRandom();
 
+// A deal's number: a shuffle draws it from the program's source, then deals
+// from a Random seeded with it, so the number alone gives the board back.
+constexpr std::uint32_t kMaxDealNumber = 999'999'999;
+inline std::uint32_t drawDealNumber(RandomSource &source)
+{
+    return static_cast<std::uint32_t>(source.random(static_cast<int>(kMaxDealNumber))) + 1;
+}
+
 } // namespace quirlo

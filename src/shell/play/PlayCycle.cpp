@@ -102,6 +102,7 @@ bool PlayCycle::start(int game, QString *error)
         h.clear();
     marks_.fill(DealMarks{});
     clockHeld_.fill(false);
+    beginDeal(game);
     current().PuzzleSetUp();
     GameStatus[GameIndex] = gsShuffled;
     notify(PlayWatcher::Change::SetUp);
@@ -123,7 +124,7 @@ void PlayCycle::SelectGame(int game)
     GameIndex = static_cast<std::uint8_t>(game);
     sheet_ = std::move(sheet);
     if (GameStatus[game] == gsNotSetUp) {
-        marks_[game] = DealMarks{};
+        beginDeal(game);
         current().PuzzleSetUp();
         GameStatus[game] = gsShuffled;
         history_[game].clear();
@@ -134,11 +135,20 @@ void PlayCycle::SelectGame(int game)
     ui_.updateTimer();
 }
 
+void PlayCycle::beginDeal(int game, std::optional<std::uint32_t> typed)
+{
+    const std::uint32_t number = typed ? *typed : drawDealNumber(random_);
+    dealRandom_.seed(number);
+    marks_[game] = DealMarks{};
+    marks_[game].deal = number;
+    marks_[game].typed = typed.has_value();
+}
+
 template <class Deal>
-bool PlayCycle::newDeal(Deal deal, bool sameDeal)
+bool PlayCycle::newDeal(Deal deal, bool sameDeal, bool ask)
 {
     ui_.setTimerEnabled(false);
-    if (status() == gsRunning && !ui_.askGiveUp()) {
+    if (ask && status() == gsRunning && !ui_.askGiveUp()) {
         ui_.setTimerEnabled(true);
         return false;
     }
@@ -147,8 +157,6 @@ bool PlayCycle::newDeal(Deal deal, bool sameDeal)
         for (PlayWatcher *w : watchers_)
             w->dealEnding(GameIndex);
     deal(current());
-    if (!sameDeal)
-        marks_[GameIndex] = DealMarks{};
     GameClock[GameIndex] = 0;
     clockHeld_[GameIndex] = false;
     timboxPaint();
@@ -160,21 +168,38 @@ bool PlayCycle::newDeal(Deal deal, bool sameDeal)
 
 void PlayCycle::MixBtnClick()
 {
-    if (newDeal([](Puzzle &p) { p.PuzzleNewShuffle(); }, false))
+    if (newDeal([this](Puzzle &p) { beginDeal(GameIndex); p.PuzzleNewShuffle(); }, false))
         notify(PlayWatcher::Change::Dealt);
+}
+
+bool PlayCycle::PlayDeal(std::uint32_t number, bool giveUpAsked)
+{
+    if (number < 1 || number > kMaxDealNumber)
+        return false;
+    if (!newDeal([this, number](Puzzle &p) { beginDeal(GameIndex, number); p.PuzzleNewShuffle(); }, false,
+                 !giveUpAsked))
+        return false;
+    notify(PlayWatcher::Change::Dealt);
+    return true;
 }
 
 void PlayCycle::OptionBtnMouseDown(int button)
 {
-    if (newDeal([button](Puzzle &p) { p.PuzzleChangeLevel(button); }, false))
+    if (newDeal([this, button](Puzzle &p) { beginDeal(GameIndex); p.PuzzleChangeLevel(button); }, false))
         notify(PlayWatcher::Change::Dealt);
 }
 
 void PlayCycle::Restart()
 {
-    // The same deal again: its marks (hints already seen) still count.
-    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true))
+    // The same deal again: its marks (hints already seen) still count, and
+    // a restart after a move makes any later solve practice.
+    if (newDeal([](Puzzle &p) { p.PuzzleRestart(); }, true)) {
+        DealMarks &m = marks_[GameIndex];
+        ++m.restarts;
+        if (m.moves > 0)
+            m.restartedAfterMove = true;
         notify(PlayWatcher::Change::Restart);
+    }
 }
 
 void PlayCycle::Undo()
@@ -186,6 +211,7 @@ void PlayCycle::Undo()
         ui_.boardReplaced();
         releaseClock();
         current().playMove(inverse(*m));
+        ++marks_[GameIndex].undos;
         notify(PlayWatcher::Change::Undo);
     }
 }
@@ -198,6 +224,7 @@ void PlayCycle::Redo()
         ui_.boardReplaced();
         releaseClock();
         current().playMove(*m);
+        ++marks_[GameIndex].moves;
         notify(PlayWatcher::Change::Redo);
     }
 }
@@ -239,8 +266,13 @@ void PlayCycle::HighScoreBtnClick()
 
 void PlayCycle::MakeScoreKey()
 {
+    ScoreKey = scoreKeyOf(GameIndex, level(GameIndex));
+}
+
+QString PlayCycle::scoreKeyOf(int game, std::int32_t level)
+{
     static const char *const prefix[kGames] = {"glog", "ham", "rode", "rond"};
-    ScoreKey = QString::fromLatin1(prefix[GameIndex]) + QStringLiteral("%1").arg(level(GameIndex), 2, 10, QLatin1Char('0'));
+    return QString::fromLatin1(prefix[game]) + QStringLiteral("%1").arg(level, 2, 10, QLatin1Char('0'));
 }
 
 void PlayCycle::PuzzleSolved()
@@ -254,8 +286,10 @@ void PlayCycle::PuzzleSolved()
     PlayEffect(5);
     ui_.showSolved();
     MakeScoreKey();
-    // A helped solve earns no place in the list; it is only shown.
-    ui_.showBestTimes(ScoreKey, marks_[GameIndex].helped ? 0 : GameClock[GameIndex]);
+    // Practice (helped, typed in, replayed after a restart) earns no place
+    // in the list; it is only shown.
+    const bool counts = fairness(marks_[GameIndex]) == Fairness::Counted;
+    ui_.showBestTimes(ScoreKey, counts ? GameClock[GameIndex] : 0);
 }
 
 void PlayCycle::releaseClock()

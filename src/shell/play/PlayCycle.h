@@ -88,6 +88,8 @@ public:
     void HelpBtnClick(bool germanTopic);
     void HighScoreBtnClick();
     void MakeScoreKey();
+    // The best-times list of a game and level ("glog01", "rond10").
+    static QString scoreKeyOf(int game, std::int32_t level);
     void boxPaint();
     void boxMouseDown(int button, int x, int y);
     void TimerTimer();
@@ -98,6 +100,11 @@ public:
     void Undo();
     void Redo();
     void Restart();
+    // Deals board `number` at the current puzzle and level, asking first
+    // like Mix unless the window asked already (before it asked for the
+    // number). The deal counts as typed in. False when the player kept the
+    // running game or the number lies outside 1..kMaxDealNumber.
+    bool PlayDeal(std::uint32_t number, bool giveUpAsked = false);
     const History &history(int game) const { return history_[game]; }
     History &history(int game) { return history_[game]; }
     // The help window at the current puzzle's own topic.
@@ -112,7 +119,11 @@ public:
 
     // A deal in which a hint was used: its solve shows the best-times list
     // only as a plain view. A new deal (shuffle, level, set-up) clears it.
-    void markHelped() { marks_[GameIndex].helped = true; }
+    void markHelped()
+    {
+        marks_[GameIndex].helped = true;
+        ++marks_[GameIndex].hints;
+    }
     bool helped() const { return marks_[GameIndex].helped; }
     DealMarks &marks(int game) { return marks_[game]; }
     const DealMarks &marks(int game) const { return marks_[game]; }
@@ -141,7 +152,8 @@ public:
     void holdClock(int game) { clockHeld_[game] = true; }
     bool clockHeld(int game) const { return clockHeld_[game]; }
     bool clockRunning() const { return status() == gsRunning && !clockHeld_[GameIndex]; }
-    RandomSource &random() override { return random_; }
+    // The puzzles deal from the current deal's own generator (beginDeal).
+    RandomSource &random() override { return dealRandom_; }
     const Bitmap &SpriteSheet() const override { return sheet_; }
     Bitmap &StampableSheet() override { return sheet_; }
     Bitmap &WorkBitmap() override { return work_; }
@@ -150,6 +162,7 @@ public:
     {
         history_[GameIndex].record(m);
         releaseClock();
+        ++marks_[GameIndex].moves;
         notify(PlayWatcher::Change::Move);
     }
 
@@ -164,13 +177,17 @@ private:
     // `deal`, and the game starts afresh (clock 0, shuffled, no history).
     // False when the player kept the running game.
     template <class Deal>
-    bool newDeal(Deal deal, bool sameDeal);
+    bool newDeal(Deal deal, bool sameDeal, bool ask = true);
     void openHelpAt(const QString &topic);
     void notify(PlayWatcher::Change change);
     void releaseClock();
+    // Fresh marks for a new deal of `game` and its generator seeded: with
+    // the typed number, else one drawn from the program's source.
+    void beginDeal(int game, std::optional<std::uint32_t> typed = std::nullopt);
 
     ShellUi &ui_;
     RandomSource &random_;
+    Random dealRandom_;
     Bitmap &box_;
     Bitmap &timbox_;
     const Bitmap &digits_;
