@@ -26,11 +26,11 @@ grep -q soundfont <<<"$depends" && fail "Depends names a soundfont package: $dep
 grep -q asan <<<"$depends" && fail "Depends names a sanitizer library: $depends"
 grep -qi multimedia <<<"$depends" && fail "Depends names Qt Multimedia: $depends"
 
-# The file list: everything under /usr, the program in /usr/bin, every data file.
+# The file list: everything under /usr, the program in /usr/games, every data file.
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's|^\./|/|' >"$work/files"
 grep -v '^/usr/\?' "$work/files" | grep -v '^/$' && fail "files outside /usr"
 shopt -s nullglob
-want=(/usr/bin/quirlo /usr/share/applications/example.zintar.Quirlo.desktop
+want=(/usr/games/quirlo /usr/share/applications/example.zintar.Quirlo.desktop
       /usr/share/metainfo/example.zintar.Quirlo.metainfo.xml /usr/share/man/man6/quirlo.6.gz
       /usr/share/icons/hicolor/{16x16,32x32,48x48,64x64,128x128,256x256}/apps/example.zintar.Quirlo.png)
 for f in "$source"/data/*.bmp "$source"/data/*.mid "$source"/data/quirlo.sf2 "$source"/data/QRLO.HLP; do
@@ -43,6 +43,6 @@ want+=("$moddir/quirlo-effects.so" "$moddir/quirlo-music.so" "$moddir/libquirlo-
 for f in "${want[@]}"; do grep -qx "$f" "$work/files" || fail "$f missing from the package"; done
 extra=$(grep -v '/$' "$work/files" | grep -vxF -f <(printf '%s\n' "${want[@]}") || true)
 [ -z "$extra" ] || fail "unexpected files in the package: $extra"
-dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/example.zintar.Quirlo.desktop | grep -qx 'Exec=/usr/bin/quirlo' \
-  || fail "the packaged menu entry does not start /usr/bin/quirlo"
+dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/example.zintar.Quirlo.desktop | grep -qx 'Exec=/usr/games/quirlo' \
+  || fail "the packaged menu entry does not start /usr/games/quirlo"
 echo "package $(basename "$deb") checked: $depends"

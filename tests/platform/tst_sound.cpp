@@ -30,11 +30,17 @@ public:
     void attachMusic(audio::MusicSource *m) override { mixer.setMusic(m); }
     void detachMusic(audio::MusicSource *) override { mixer.setMusic(nullptr); }
     void wakeMusic() override { woken = true; }
+    std::atomic<audio::MusicSource *> toRelease{nullptr};
+    std::atomic<bool> redone{false};
+    void releaseMusic(audio::MusicSource *m) override { toRelease = m; }
+    void redoMusic() override { redone = true; }
     // One block of `frames`; its loudest sample.
     float block(int frames = 441)
     {
         if (woken.exchange(false))
             mixer.wakeMusic();
+        if (audio::MusicSource *m = toRelease.exchange(nullptr))
+            m->release();
         std::vector<float> buf(std::size_t(frames) * 2);
         mixer.render(buf.data(), frames);
         float peak = 0;
@@ -318,6 +324,72 @@ private slots:
         output->block();
         QCOMPARE(output->block(), 0.0f);
         QVERIFY(!output->mixer.busy());
+    }
+
+    // Switched off, the player lets the synthesizer go on the output's
+    // thread; switched on again, it sets it up anew and sounds, time after time.
+    void switchedOffLetsTheSynthesizerGo()
+    {
+        QVERIFY2(!findSoundfont().isEmpty(), "no soundfont: data/quirlo.sf2 is missing");
+        auto output = std::make_shared<ManualOutput>();
+        FluidMusicPlayer player(findSoundfont(), output);
+        player.setReleaseDelay(std::chrono::milliseconds(0));
+        QVERIFY(player.open(QDir(qEnvironmentVariable("QUIRLO_DATA_DIR")).filePath(QStringLiteral("quirlo-1-morning-dew.mid"))));
+        for (int round = 0; round < 3; ++round) {
+            player.play();
+            QTRY_VERIFY_WITH_TIMEOUT(output->woken, 10000);   // set up and read
+            QVERIFY(player.holdsSynth());
+            float peak = 0;
+            for (int i = 0; i < 400 && peak < 0.01f; ++i)
+                peak = std::max(peak, output->block());
+            QVERIFY2(peak >= 0.01f, qPrintable(QStringLiteral("round %1 silent").arg(round)));
+            output->redone = false;
+            if (round == 1)
+                player.stop();
+            else
+                player.pause();
+            QVERIFY(output->redone);
+            QTRY_VERIFY_WITH_TIMEOUT(output->toRelease, 10000);
+            QVERIFY(player.holdsSynth());   // only the output's thread lets go
+            QCOMPARE(output->block(), 0.0f);
+            QVERIFY(!player.holdsSynth());
+            QVERIFY(!output->mixer.busy());
+        }
+    }
+
+    // Switched off, the music already queued is rendered again without it:
+    // silent at once, while the effect over it still sounds.
+    void switchOffSilencesTheQueuedMusic()
+    {
+        struct Tone final : audio::MusicSource {
+            bool on = true;
+            bool render(float *stereo, int frames) override
+            {
+                for (int i = 0; on && i < frames; ++i)
+                    stereo[2 * i] = stereo[2 * i + 1] = 0.3f;
+                return on;
+            }
+        } tone;
+        ManualOutput out;
+        out.mixer.setMusic(&tone);
+        out.mixer.wakeMusic();
+        EffectPlayer effects(std::shared_ptr<audio::Output>(&out, [](audio::Output *) {}));
+        effects.load(soundEffects());
+        effects.play(1);   // the short click: over within 50 ms
+        out.block(8820);
+        tone.on = false;
+        std::vector<float> redo(8820 * 2);
+        QCOMPARE(out.mixer.redoMusic(redo.data(), 8820), 8820);
+        float click = 0;
+        for (int i = 0; i < 2205; ++i)
+            click = std::max(click, std::abs(redo[std::size_t(2 * i)]));
+        QVERIFY2(click > 0.1f, qPrintable(QString::number(click)));
+        QVERIFY(std::all_of(redo.begin() + 2 * 4410, redo.end(), [](float v) { return v == 0.0f; }));
+        QVERIFY(!out.mixer.busy());
+        // An effect now lays itself over silence, not over the old music.
+        effects.play(1);
+        QCOMPARE(out.mixer.redoWithEffect(redo.data(), 8820), 8820);
+        QVERIFY(std::all_of(redo.begin() + 2 * 4410, redo.end(), [](float v) { return v == 0.0f; }));
     }
 
     // Only the instruments a piece plays are loaded, yet a channel that plays

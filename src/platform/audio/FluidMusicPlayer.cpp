@@ -11,6 +11,7 @@
 #include <iterator>
 #include <fcntl.h>
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -269,9 +270,21 @@ void FluidMusicPlayer::work()
 {
     std::unique_lock lock(mutex_);
     for (;;) {
-        work_.wait(lock, [this] { return quit_ || !toRead_.isEmpty() || (setUpWanted_ && !ready_); });
+        const auto busy = [this] { return quit_ || !toRead_.isEmpty() || (setUpWanted_ && !ready_); };
+        if (releaseDue_)
+            work_.wait_until(lock, releaseAt_, [&] { return busy() || !releaseDue_; });
+        else
+            work_.wait(lock, [&] { return busy() || releaseDue_; });
         if (quit_)
             return;
+        if (releaseDue_ && !wanted_ && std::chrono::steady_clock::now() >= releaseAt_) {
+            // Let go on the thread that renders with it.
+            releaseDue_ = false;
+            lock.unlock();
+            output_->releaseMusic(this);
+            lock.lock();
+            continue;
+        }
         if (!toRead_.isEmpty()) {
             const QString file = std::exchange(toRead_, QString());
             const long opened = opened_;
@@ -284,10 +297,12 @@ void FluidMusicPlayer::work()
             piece_ = playable ? std::make_shared<const QByteArray>(std::move(data)) : nullptr;
             damaged_ = !playable;
             ++pieceId_;
-        } else {
+        } else if (setUpWanted_ && !ready_) {
             lock.unlock();
             setUp();
             lock.lock();
+        } else {
+            continue;   // the release is due later
         }
         if (wanted_ && piece_ && usable_) {
             lock.unlock();
@@ -310,6 +325,16 @@ void FluidMusicPlayer::setUp()
     synth_ = synth;
     usable_ = loaded;
     ready_ = true;
+}
+
+bool FluidMusicPlayer::switchOff()
+{
+    const bool was = wanted_;
+    wanted_ = false;
+    releaseDue_ = true;
+    releaseAt_ = std::chrono::steady_clock::now() + releaseDelay_;
+    work_.notify_all();
+    return was;
 }
 
 bool FluidMusicPlayer::open(const QString &file)
@@ -342,6 +367,7 @@ void FluidMusicPlayer::play()
             ended_ = false;
         }
         wanted_ = true;
+        releaseDue_ = false;
         if (!ready_ && !setUpWanted_) {
             setUpWanted_ = true;
             work_.notify_all();
@@ -352,24 +378,32 @@ void FluidMusicPlayer::play()
         output_->wakeMusic();
 }
 
+// What is queued of the music is rendered again as it is now, so that it
+// stops at once, not 0.4 s later.
 void FluidMusicPlayer::pause()
 {
-    std::lock_guard lock(mutex_);
-    wanted_ = false;
+    std::unique_lock lock(mutex_);
+    const bool redo = switchOff();
+    lock.unlock();
+    if (redo)
+        output_->redoMusic();
 }
 
 void FluidMusicPlayer::stop()
 {
-    std::lock_guard lock(mutex_);
-    wanted_ = false;
+    std::unique_lock lock(mutex_);
+    const bool redo = switchOff();
     ended_ = false;
     ++starts_;
+    lock.unlock();
+    if (redo)
+        output_->redoMusic();
 }
 
 void FluidMusicPlayer::close()
 {
     std::lock_guard lock(mutex_);
-    wanted_ = false;
+    switchOff();
     ended_ = false;
     ++starts_;
     ++opened_;
@@ -385,6 +419,48 @@ bool FluidMusicPlayer::isPlaying() const
     if (!wanted_ || damaged_ || (ready_ && !usable_))
         return false;
     return !ended_;   // until set up and read, it counts as starting
+}
+
+bool FluidMusicPlayer::holdsSynth() const
+{
+    std::lock_guard lock(mutex_);
+    return synth_ != nullptr || settings_ != nullptr;
+}
+
+void FluidMusicPlayer::setReleaseDelay(std::chrono::milliseconds delay)
+{
+    std::lock_guard lock(mutex_);
+    releaseDelay_ = delay;
+}
+
+void FluidMusicPlayer::release()
+{
+    fluid_synth_t *synth;
+    fluid_settings_t *settings;
+    {
+        std::lock_guard lock(mutex_);
+        if (wanted_ || (!synth_ && !settings_))
+            return;   // wanted again meanwhile, or nothing held
+        synth = std::exchange(synth_, nullptr);
+        settings = std::exchange(settings_, nullptr);
+        ready_ = soundfont_.isEmpty();
+        usable_ = false;
+        setUpWanted_ = false;
+    }
+    // A paused piece goes on from here once the music is back.
+    resumePiece_ = player_ ? playerPiece_ : -1;
+    resumeStart_ = playerStart_;
+    resumeTick_ = player_ ? fluid_player_get_current_tick(player_) : -1;
+    dropPlayer();
+    playerPiece_ = -1;
+    if (synth)
+        delete_fluid_synth(synth);
+    if (settings)
+        delete_fluid_settings(settings);
+    scratch_ = {};
+    // The synthesizer's tables lie scattered over the heap: handed back,
+    // so that the process really shrinks.
+    malloc_trim(0);
 }
 
 void FluidMusicPlayer::dropPlayer()
@@ -435,8 +511,12 @@ bool FluidMusicPlayer::render(float *stereo, int frames)
         }
         return false;
     }
-    if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING && !playerEnded_)
+    if (fluid_player_get_status(player_) != FLUID_PLAYER_PLAYING && !playerEnded_) {
         fluid_player_play(player_);
+        if (playerPiece_ == resumePiece_ && playerStart_ == resumeStart_ && resumeTick_ > 0)
+            fluid_player_seek(player_, resumeTick_);
+        resumePiece_ = -1;
+    }
     scratch_.resize(std::size_t(frames) * 2);
     fluid_synth_write_float(synth, frames, scratch_.data(), 0, 2, scratch_.data(), 1, 2);
     for (std::size_t i = 0; i < scratch_.size(); ++i)

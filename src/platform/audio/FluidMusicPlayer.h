@@ -8,6 +8,10 @@
 // is made on the output's thread; the calls here only leave requests, so
 // nothing the music does holds up the interface thread.
 //
+// A few seconds after the music stops, the synthesizer, its soundfont and
+// buffers are let go on the output's thread and the heap handed back to the
+// system; the next play sets them up again and goes on where it stood.
+//
 // Soundfont: $QUIRLO_SOUNDFONT, else the game's own quirlo.sf2 (made by
 // tools/sfgen) beside the program or in ../share/quirlo/.
 #include "platform/audio/Mixer.h"
@@ -17,6 +21,7 @@
 #include <QString>
 #include <QVector>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -62,8 +67,16 @@ public:
     // synthesizer. Empty when the file or soundfont cannot be used.
     static QVector<qint16> render(const QByteArray &midi, const QString &soundfont, double seconds);
 
+    // Whether the synthesizer is set up and held.
+    bool holdsSynth() const;
+    // How long after the music stops it lets the synthesizer go (tests).
+    void setReleaseDelay(std::chrono::milliseconds delay);
+    static constexpr std::chrono::milliseconds kReleaseDelay{3000};
+
 private:
     bool render(float *stereo, int frames) override;   // on the output's thread
+    void release() override;                            // on the output's thread
+    bool switchOff();   // with mutex_ held; true when music was sounding
     void work();                                        // on the worker thread
     void setUp();
     void dropPlayer();
@@ -88,12 +101,18 @@ private:
     bool ended_ = false;         // the last event has played
     _fluid_hashtable_t *settings_ = nullptr;
     _fluid_synth_t *synth_ = nullptr;
+    bool releaseDue_ = false;    // stopped: let the synthesizer go at releaseAt_
+    std::chrono::steady_clock::time_point releaseAt_;
+    std::chrono::milliseconds releaseDelay_ = kReleaseDelay;
 
     // The output thread's own.
     _fluid_player_t *player_ = nullptr;
     long playerPiece_ = -1;
     long playerStart_ = -1;
     bool playerEnded_ = false;
+    long resumePiece_ = -1;      // where a piece stood when the synthesizer went
+    long resumeStart_ = -1;
+    int resumeTick_ = -1;
     std::vector<float> scratch_;
 };
 

@@ -16,6 +16,9 @@ public:
     // Adds `frames` stereo frames to `stereo` (on the stream's thread); false
     // when it has nothing to sound now and needs no further calls until woken.
     virtual bool render(float *stereo, int frames) = 0;
+    // Lets go what it holds while silent (on the stream's thread, when it
+    // asked for this through Output::releaseMusic).
+    virtual void release() {}
 };
 
 // No frame leaves the mixer louder than this (-1.2 dBFS).
@@ -27,7 +30,7 @@ class Mixer {
 public:
     // A new effect cuts off the one still playing.
     void startEffect(Samples effect);
-    void setMusic(MusicSource *music) { music_ = music; musicAwake_ = false; }
+    void setMusic(MusicSource *music);
     MusicSource *music() const { return music_; }
     // The music has something to sound again after it said it had not.
     void wakeMusic() { musicAwake_ = music_ != nullptr; }
@@ -46,13 +49,19 @@ public:
     // returns how many frames it could redo (at most kHistoryFrames).
     int redoWithEffect(float *stereo, int frames);
     static constexpr int kHistoryFrames = kRate * 6 / 10;
+    // The music changed (switched off, or another piece): the last `frames`
+    // frames are rendered again from the music as it is now, over the
+    // effects they held, so a switch-off is heard at once. Returns how many
+    // frames it could redo.
+    int redoMusic(float *stereo, int frames);
     // Frames of silence rendered since the last sound: the stream rests
     // once the last effect has surely left the buffer.
     long silentFrames() const { return silent_; }
 
 private:
     void limit(float *stereo, int frames);
-    void mixEffect(float *stereo, int frames);
+    void mixEffect(float *stereo, int frames, int ringFrom);
+    int ringStart(int frames) const;
     void remember(const float *music, int frames);
 
     Samples effect_;
@@ -62,6 +71,7 @@ private:
     long silent_ = 0;
     float gain_ = 1.0f;   // the limiter's, 1 while nothing comes near full scale
     std::vector<float> history_ = std::vector<float>(std::size_t(kHistoryFrames) * 2);   // the music alone, a ring
+    std::vector<float> effects_;   // the effects alone, mono, beside it once there is music
     int historyAt_ = 0;
     int historyFill_ = 0;
 };
@@ -79,6 +89,10 @@ public:
     virtual void wakeMusic() = 0;
     // Gets ready ahead of the first sound, so that it comes promptly.
     virtual void prepare() {}
+    // The attached music changed: what is queued of it is rendered again.
+    virtual void redoMusic() {}
+    // Calls the source's release on the thread that renders it.
+    virtual void releaseMusic(MusicSource *) {}
 };
 
 } // namespace quirlo::audio

@@ -176,6 +176,16 @@ void SoundOutput::prepare()
     post([](Requests &r) { r.connect = true; });
 }
 
+void SoundOutput::redoMusic()
+{
+    post([](Requests &r) { r.redoMusic = true; });
+}
+
+void SoundOutput::releaseMusic(MusicSource *music)
+{
+    post([&](Requests &r) { r.release = music; });
+}
+
 bool SoundOutput::takeRequests()
 {
     Requests r;
@@ -190,9 +200,14 @@ bool SoundOutput::takeRequests()
         return false;
     if (r.newMusic)
         mixer_.setMusic(r.music);
+    if (r.redoMusic)
+        redoAhead(&Mixer::redoMusic);
+    // Only the source still attached: a detached one may be gone.
+    if (r.release && r.release == mixer_.music())
+        r.release->release();
     if (r.newEffect) {
         mixer_.startEffect(std::move(r.effect));
-        redoAhead();
+        redoAhead(&Mixer::redoWithEffect);
     }
     if (r.wake)
         mixer_.wakeMusic();
@@ -375,14 +390,14 @@ int SoundOutput::queuedFrames(bool withSink) const
     return int(std::min<pa_usec_t>(latency, kMaxQueueUs) * kRate / 1000000);
 }
 
-void SoundOutput::redoAhead()
+void SoundOutput::redoAhead(int (Mixer::*redo)(float *, int))
 {
     // What the server has taken already stays; the rest is written again.
     const int frames = queuedFrames(false) - kRedoMarginFrames;
     if (frames <= 0)
         return;   // a resting stream starts afresh with the effect anyway
     redo_.resize(std::size_t(frames) * 2);
-    const int done = mixer_.redoWithEffect(redo_.data(), frames);
+    const int done = (mixer_.*redo)(redo_.data(), frames);
     const std::size_t bytes = std::size_t(done) * 2 * sizeof(float);
     if (done > 0)
         pa_stream_write(stream_, redo_.data(), bytes, nullptr, -std::int64_t(bytes), PA_SEEK_RELATIVE);

@@ -42,6 +42,8 @@ public:
     void detachMusic(MusicSource *music) override;
     void wakeMusic() override;
     void prepare() override;   // connects to the server
+    void redoMusic() override;
+    void releaseMusic(MusicSource *music) override;
 
 private:
     struct Requests {
@@ -51,6 +53,8 @@ private:
         bool connect = false;
         bool newMusic = false;
         MusicSource *music = nullptr;
+        bool redoMusic = false;
+        MusicSource *release = nullptr;
         bool quit = false;
     };
     long post(const std::function<void(Requests &)> &change);
@@ -63,7 +67,7 @@ private:
     void closeContext();
     void tidy();
     void write(std::size_t bytes);
-    void redoAhead();
+    void redoAhead(int (Mixer::*redo)(float *, int));
     void topUp();
     int queuedFrames(bool withSink) const;
 
