@@ -63,14 +63,16 @@ int main(int argc, char *argv[])
     // Work that needs no display runs beside the connection to it, which
     // mostly waits for the server: reading the font configuration (some
     // forty files, else read at the first paint), the settings and the
-    // picture file of the game to come, and decoding the pictures.
+    // picture file of the game to come, and decoding the pictures. Two
+    // workers, so neither holds up the window for long: it is built once the
+    // second is done, and the fonts are first needed when it is shown.
+#ifdef QUIRLO_HAVE_FONTCONFIG
+    std::thread fonts([] { FcInit(); });
+#endif
     std::unique_ptr<quirlo::SettingsStore> store;
     QString sheetPath;
     quirlo::Bitmap sheet;
     std::thread warmUp([&] {
-#ifdef QUIRLO_HAVE_FONTCONFIG
-        FcInit();
-#endif
         store = std::make_unique<quirlo::SettingsStore>();
         // The program's folder, as QApplication will tell it, where the system says it plainly.
         const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
@@ -104,7 +106,11 @@ int main(int argc, char *argv[])
     quirlo::TMainForm mainForm(*store, programDir, quirlo::programRandom());
     if (!sheetPath.isEmpty())
         mainForm.cycle().offerSheet(sheetPath, std::move(sheet));
-    if (!mainForm.FormCreate())
+    const bool created = mainForm.FormCreate();
+#ifdef QUIRLO_HAVE_FONTCONFIG
+    fonts.join();
+#endif
+    if (!created)
         return 1;
     mainForm.createDialogs();
     mainForm.placeFromRecord();
