@@ -48,7 +48,7 @@ int main(int argc, char **argv)
     test::FakeUi ui;
     Random rng(1);
     Bitmap box(500, 333), timbox(77, 20), digits(143, 20);
-    test::RealGames real(ui, rng, box, timbox, digits, test::writeTestSheets(sheets.path()));
+    test::RealGames real(ui, rng, box, timbox, digits, test::writeRealSheets(sheets));
     PlayCycle &c = real.cycle;
     c.setLevel(2, 4);
     c.setSetting(2, 5);

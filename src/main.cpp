@@ -95,15 +95,17 @@ int main(int argc, char *argv[])
     // Work that needs no display runs beside the connection to it, which
     // mostly waits for the server: reading the font configuration (some
     // forty files, else read at the first paint), the settings and the
-    // picture file of the game to come, and decoding the pictures.
+    // picture file of the game to come, and decoding the pictures. Two
+    // workers, so neither holds up the window for long: it is built once the
+    // second is done, and the fonts are first needed when it is shown.
+#ifdef QUIRLO_HAVE_FONTCONFIG
+    std::thread fonts([] { FcInit(); });
+#endif
     std::unique_ptr<quirlo::SettingsStore> store;
     std::unique_ptr<quirlo::GameKeeper> keeper;
     QString sheetPath;
     quirlo::Bitmap sheet;
     std::thread warmUp([&] {
-#ifdef QUIRLO_HAVE_FONTCONFIG
-        FcInit();
-#endif
         store = std::make_unique<quirlo::SettingsStore>();
         keeper = std::make_unique<quirlo::GameKeeper>(quirlo::GameKeeper::defaultFile());
         keeper->read();
@@ -140,7 +142,11 @@ int main(int argc, char *argv[])
     mainForm.setGameKeeper(keeper.get());
     if (!sheetPath.isEmpty())
         mainForm.cycle().offerSheet(sheetPath, std::move(sheet));
-    if (!mainForm.FormCreate())
+    const bool created = mainForm.FormCreate();
+#ifdef QUIRLO_HAVE_FONTCONFIG
+    fonts.join();
+#endif
+    if (!created)
         return 1;
     mainForm.createDialogs();
     mainForm.placeFromRecord();

@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImageReader>
+#include <QPainter>
+#include <algorithm>
+#include <iterator>
 
 static void initQuirloResources() { Q_INIT_RESOURCE(quirlo); }
 
@@ -63,25 +67,66 @@ QImage splashPicture()
     return img;
 }
 
+namespace {
+
+constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+
+QString iconPath(int size)
+{
+    return QStringLiteral(":/quirlo/icon%1.png").arg(size);
+}
+
+// The program's icon in all its sizes, decoded each time a size is asked
+// for and never kept: the window system copies a window's icon when the
+// window is made, so holding the pixmaps (a third of a megabyte, most of it
+// the 256 pixel one) would only cost memory for the rest of the run.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int want = std::max(size.width(), size.height());
+        int pick = kIconSizes[std::size(kIconSizes) - 1];
+        for (int s : kIconSizes)
+            if (s >= want) {
+                pick = s;
+                break;
+            }
+        // A size decoded ahead of time (preloadPictures) is handed over once.
+        const QString path = iconPath(pick);
+        QImage img = load(path);
+        decoded.remove(path);
+        if (img.isNull())
+            return {};
+        if (pick > want && want > 0)
+            img = img.scaled(want, want, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        return QPixmap::fromImage(std::move(img));
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = std::min({size.width(), size.height(), kIconSizes[std::size(kIconSizes) - 1]});
+        return {side, side};
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (int s : kIconSizes)
+            sizes << QSize(s, s);
+        return sizes;
+    }
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("quirlo-program"); }
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+};
+
+} // namespace
+
 QIcon appIcon()
 {
-    // Built once; the icon (and its pixmaps) must go before the application does.
-    static QIcon *icon = nullptr;
-    if (!icon) {
-        icon = new QIcon;
-        for (int size : {16, 32, 48, 64, 128, 256}) {
-            const QString path = QStringLiteral(":/quirlo/icon%1.png").arg(size);
-            const QImage img = load(path);
-            if (!img.isNull())
-                icon->addPixmap(QPixmap::fromImage(img));
-            decoded.remove(path);   // the icon holds its own copy
-        }
-        qAddPostRoutine([] {
-            delete icon;
-            icon = nullptr;
-        });
-    }
-    return *icon;
+    return QIcon(new ProgramIconEngine);
 }
 
 QImage buttonPicture(const QString &name)
@@ -94,10 +139,10 @@ void preloadPictures()
     for (const char *name : {"mix", "option", "pause", "sound", "music", "best", "exit", "durev", "zeduzi", "rode",
                              "razid", "tongue", "help", "info", "zintar"})
         buttonPicture(QLatin1String(name));
-    for (int size : {16, 32, 48, 64, 128, 256})
-        load(QStringLiteral(":/quirlo/icon%1.png").arg(size));
+    for (int size : kIconSizes)
+        load(iconPath(size));   // each kept until the window icon takes it
     resourceBitmap(rbDigitStrip);
-    load(QStringLiteral(":/quirlo/splash.png"));   // kept until the splash takes it
+    // Not the splash: it shows after the first paint and is decoded then.
 }
 
 } // namespace quirlo

@@ -13,6 +13,7 @@ QImage resourceBitmap(int item);
 // The dialog backdrop ready to draw, one copy shared by every dialog.
 QPixmap dialogBackdrop();
 QImage splashPicture();   // 200 x 150
+// The program's icon, 16 to 256 pixels, decoded whenever a size is asked for.
 QIcon appIcon();
 // A toolbar picture by name ("mix", "option", "pause", "sound", "music",
 // "best", "exit", "durev", "zeduzi", "rode", "razid", "tongue", "help",
@@ -20,8 +21,8 @@ QIcon appIcon();
 // side, the normal one left.
 QImage buttonPicture(const QString &name);
 
-// Decodes the pictures the main window shows at once (toolbar, icon, digits,
-// splash), so start-up can do it beside other work: it may run on a thread
+// Decodes the pictures the main window shows at once (toolbar, icon, digits),
+// so start-up can do it beside other work: it may run on a thread
 // of its own, even before the application object exists, as long as no
 // other picture is loaded until it has finished.
 void preloadPictures();

@@ -331,8 +331,12 @@ QString TMainForm::startWarning() const
 
 bool TMainForm::eventFilter(QObject *o, QEvent *e)
 {
-    if (o == box && e->type() == QEvent::Paint && !audio_)
-        startAudio();
+    // The sound modules load once this first picture is out: their libraries
+    // would otherwise be mapped while it is drawn.
+    if (o == box && e->type() == QEvent::Paint && !audioDue_) {
+        audioDue_ = true;
+        QTimer::singleShot(0, this, [this] { startAudio(); });
+    }
     if (o == box && e->type() == QEvent::Paint && FirstActivation)
         QTimer::singleShot(0, this, [this] { FormActivate(); });
     if (o == box && e->type() == QEvent::ToolTip) {

@@ -185,6 +185,7 @@ private:
     bool zintarLinkOn_ = true;
     bool closing_ = false;
     bool dialogsOn_ = false;
+    bool audioDue_ = false;   // the sound modules are asked for (after the first paint)
     bool timerHeld_ = false;   // stopped around something modal
     bool saveFailed_ = false;
 

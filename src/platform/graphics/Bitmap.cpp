@@ -180,9 +180,14 @@ bool Bitmap::loadBmp(const QString &path, QString *error, BmpFault *fault)
     QFile file(path);
     if (!info.isFile() || !file.open(QIODevice::ReadOnly))
         return fail(BmpFault::Unreadable, QStringLiteral("The picture file \"%1\" cannot be read.").arg(name));
-    // Read once and judge the same bytes that get decoded.
-    const QByteArray data = file.readAll();
-    file.close();
+    // Read once and judge the same bytes that get decoded. Mapped rather
+    // than copied: a sheet's file is as large as the picture, and a freed
+    // copy of that size would also make the allocator keep later large
+    // pictures in its heap instead of giving their memory back.
+    const qint64 size = file.size();
+    const uchar *mapped = size > 0 ? file.map(0, size) : nullptr;
+    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char *>(mapped), size)
+                                   : file.readAll();
     QString why;
     if (!pixelDataComplete(data, &why))
         return fail(BmpFault::Incomplete, QStringLiteral("The picture file \"%1\" is incomplete: %2.").arg(name, why));

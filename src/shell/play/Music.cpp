@@ -12,12 +12,13 @@ void Music::search()
 {
     // Any attributes, hidden files too; "*.mid" in any case, as on the
     // file systems that are blind to it. Regular files only: a FIFO or a
-    // device named like a piece would hang whoever opens it.
+    // device named like a piece would hang whoever opens it. The ending is
+    // checked by hand: a name filter would bring in the regular-expression
+    // engine at every start.
     pieces_.clear();
-    const QFileInfoList found =
-        QDir(programDir_).entryInfoList({QStringLiteral("*.mid")}, QDir::Files | QDir::Hidden, QDir::NoSort);
+    const QFileInfoList found = QDir(programDir_).entryInfoList(QDir::Files | QDir::Hidden, QDir::NoSort);
     for (const QFileInfo &f : found)
-        if (f.isFile())
+        if (f.fileName().endsWith(QLatin1String(".mid"), Qt::CaseInsensitive) && f.isFile())
             pieces_ << f.fileName();
     std::sort(pieces_.begin(), pieces_.end(), [](const QString &a, const QString &b) {
         const int c = a.compare(b, Qt::CaseInsensitive);
