@@ -231,17 +231,17 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
     // The keys are shown, not bound: the window's own shortcuts do the work.
     // Named in the game's language, not the system's (NativeText follows the
     // system's): German "Strg", as the tooltips say.
-    auto keys = [](QKeySequence::StandardKey k) {
-        QString name = QKeySequence(k).toString(QKeySequence::PortableText);
+    auto keys = [](const QKeySequence &k) {
+        QString name = k.toString(QKeySequence::PortableText);
         if (german())
             name.replace(QStringLiteral("Ctrl+"), QStringLiteral("Strg+"));
         return QLatin1Char('\t') + name;
     };
     // Greyed: what would not fit on the screen, and all while the window fills it.
     const int most = fit_->limit();
-    QAction *larger = menu.addAction(pick("Größer", "Larger") + keys(QKeySequence::ZoomIn));
+    QAction *larger = menu.addAction(pick("Größer", "Larger") + keys(QKeySequence(QKeySequence::ZoomIn)));
     larger->setEnabled(zoomFactor() < most);
-    QAction *smaller = menu.addAction(pick("Kleiner", "Smaller") + keys(QKeySequence::ZoomOut));
+    QAction *smaller = menu.addAction(pick("Kleiner", "Smaller") + keys(QKeySequence(QKeySequence::ZoomOut)));
     smaller->setEnabled(most && zoomFactor() > kMinZoom);
     menu.addSeparator();
     QAction *sizes[kMaxZoom + 1] = {};
@@ -257,10 +257,8 @@ void TMainForm::zoomMenu(const QPoint &globalPos)
     preview->setChecked(preview_->enabled());
     QAction *hint = menu.addAction(pick("Tipp", "Hint") + QStringLiteral("\tH"));
     menu.addSeparator();
-    QAction *deal = menu.addAction(pick("Spiel Nummer…", "Play deal…") + QLatin1Char('\t') +
-                                   QKeySequence(Qt::CTRL | Qt::Key_G).toString(QKeySequence::NativeText));
-    QAction *stats = menu.addAction(pick("Statistik…", "Statistics…") + QLatin1Char('\t') +
-                                    QKeySequence(Qt::CTRL | Qt::Key_T).toString(QKeySequence::NativeText));
+    QAction *deal = menu.addAction(pick("Spiel Nummer…", "Play deal…") + keys(QKeySequence(Qt::CTRL | Qt::Key_G)));
+    QAction *stats = menu.addAction(pick("Statistik…", "Statistics…") + keys(QKeySequence(Qt::CTRL | Qt::Key_T)));
     const QAction *chosen = menu.exec(globalPos);
     if (chosen == preview)
         preview_->setEnabled(preview->isChecked());

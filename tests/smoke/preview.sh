@@ -66,7 +66,15 @@ same board gone || fail "moving off the dial did not restore the playing area"
 # Keyboard: Right shows the cursor on dial 0, Space presses it; a move hides the cursor.
 xdotool windowfocus --sync "$main" key Right; sleep 0.3
 shot cursor
-same hover cursor || fail "the keyboard cursor does not outline dial 0 as the pointer does"
+# The cursor also sets corner brackets in the corners of dial 0's cell (40..129):
+# apart from them the picture is the pointer's.
+corners() {
+  convert "$work/$1.png" -fill black -draw "rectangle 38,38 57,57" -draw "rectangle 112,38 131,57" \
+    -draw "rectangle 38,112 57,131" -draw "rectangle 112,112 131,131" "$work/$2.png"
+}
+corners hover hover-c; corners cursor cursor-c
+same hover-c cursor-c || fail "the keyboard cursor does not outline dial 0 as the pointer does"
+same hover cursor && fail "the keyboard cursor sets no brackets on dial 0"
 xdotool key space; sleep 0.4
 at 21 21; shot keyed
 same board keyed && fail "Space at the cursor turned nothing"

@@ -31,7 +31,9 @@ becomes() {
   for _ in $(seq 50); do "$1" "$2"; same "$2" "$3" && return 0; sleep 0.2; done
   return 1
 }
-click() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; sleep 0.5; }
+# Then the pointer leaves the board: resting there, it would bring the
+# preview outline back into the shots once the press has played.
+click() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; sleep 0.5; xdotool mousemove 0 0; sleep 0.2; }
 key() { xdotool windowfocus --sync "$main" key "$1"; }
 # Answers the give-up or quit question (both 250 x 125) with Yes.
 yes() {
