@@ -46,7 +46,7 @@ xdotool mousemove $((X + 168 + 35)) $((Y + 88 + 13)) click 1
 
 list=$(wait_for 320 200) || fail "no best-times list after the solve"
 grep -q '^besttimes glog01 0 Mr. Brain|[1-9][0-9]*$' "$work/app.log" || fail "the new time is not in row 0"
-time=$(sed -n 's/^besttimes glog01 0 Mr. Brain|//p' "$work/app.log" | head -n1)
+time=$(sed -n 's/^besttimes glog01 0 Mr. Brain|//p' "$work/app.log" | sed -n 1p)
 eval "$(xdotool getwindowgeometry --shell "$list")"
 sleep 0.3
 [ -n "${QUIRLO_SCREENSHOT_ENTRY:-}" ] && import -window "$list" "$QUIRLO_SCREENSHOT_ENTRY"

@@ -36,5 +36,5 @@ value() { sed -n "s/^common\\\\$1=//Ip" "$conf" | tr -d '"'; }
 [ "$(value mode)" = 0 ] || fail "game not saved: $(cat "$conf")"
 [ "$(value gmode)" = 1 ] || fail "level not saved: $(cat "$conf")"
 [ "$(value sound)" = 1 ] && [ "$(value music)" = 1 ] || fail "switches not saved: $(cat "$conf")"
-value MainForm | grep -qE '^200,([-0-9]+,){5}[-0-9]+$' || fail "window position not saved: $(cat "$conf")"
+grep -qE '^200,([-0-9]+,){5}[-0-9]+$' <<<"$(value MainForm)" || fail "window position not saved: $(cat "$conf")"
 echo "smoke test passed"

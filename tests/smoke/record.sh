@@ -107,7 +107,9 @@ plotted=""
 for _ in $(seq 20); do
   sleep 0.3
   import -window "$stats" "$work/stats.png"
-  convert "$work/stats.png" -format %c histogram:info:- | grep -qi '#1E1E1E' && { plotted=1; break; }
+  # Captured first: under pipefail a grep -q that quits early fails the pipe.
+  colours=$(convert "$work/stats.png" -format %c histogram:info:-)
+  grep -qi '#1E1E1E' <<<"$colours" && { plotted=1; break; }
 done
 [ -n "${QUIRLO_SCREENSHOT_STATS:-}" ] && cp "$work/stats.png" "$QUIRLO_SCREENSHOT_STATS"
 [ -n "$plotted" ] || fail "no solve plotted"
@@ -118,10 +120,11 @@ quit_with_yes "$mx" "$my"
 
 # The export needs no display.
 csv=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prog" --export-history -) || fail "the export failed"
-echo "$csv" | head -n1 | grep -q '^finished,puzzle,level,colours,deal,result,time_s,moves,shortest,undos,hints' ||
+sed -n 1p <<<"$csv" | grep -q '^finished,puzzle,level,colours,deal,result,time_s,moves,shortest,undos,hints' ||
   fail "no CSV header: $csv"
 [ "$(echo "$csv" | grep -c ',DUREV,1,,.*,solved,')" = 2 ] || fail "not two DUREV solves: $csv"
-echo "$csv" | grep -q ',1,counted,' || fail "the first solve is not counted: $csv"
-echo "$csv" | grep -q ',0,restarted,' || fail "the replay is not practice: $csv"
-"$prog" --help | grep -q -- '--export-history' || fail "--help does not list the export"
+grep -q ',1,counted,' <<<"$csv" || fail "the first solve is not counted: $csv"
+grep -q ',0,restarted,' <<<"$csv" || fail "the replay is not practice: $csv"
+help=$("$prog" --help)
+grep -q -- '--export-history' <<<"$help" || fail "--help does not list the export"
 echo "smoke test passed"
