@@ -452,8 +452,6 @@ void TMainForm::MidiBtnClick()
 {
     music_->down = MidiBtn->isChecked();
     music_->MidiBtnClick();
-    if (music_->wanted())
-        requestMusic();
     SetHints();
     updateTimer();
 }
@@ -465,8 +463,8 @@ void TMainForm::startAudio()
     audio_ = std::make_unique<AudioModuleLoader>();
     if (cycle_->SoundOn)
         requestEffects();
-    if (music_ && music_->wanted())
-        requestMusic();
+    if (lateMusic_)
+        lateMusic_->setLoader(audio_.get());
 }
 
 void TMainForm::requestEffects()
@@ -478,13 +476,6 @@ void TMainForm::requestEffects()
         if (effects_)
             effects_->load(soundEffects());
     });
-}
-
-void TMainForm::requestMusic()
-{
-    if (!audio_ || !lateMusic_)
-        return;
-    audio_->requestMusic([this](std::unique_ptr<MusicPlayer> player) { lateMusic_->attach(std::move(player)); });
 }
 
 // ShellUi

@@ -161,7 +161,6 @@ private:
     void FormClose();
     void startAudio();   // at the first paint
     void requestEffects();
-    void requestMusic();
     void buildToolbar();
     void zoomMenu(const QPoint &globalPos);
     QToolButton *makeButton(const char *name, int x, int width, const QString &picture);

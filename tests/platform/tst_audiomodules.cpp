@@ -1,12 +1,22 @@
 // The sound modules arrive after start-up: a missing one leaves the game
 // silent, a present one is found beside the program, and music asked for
-// before its module came is handed on when it does.
+// before its module came is handed on when it does. Music switched off lets
+// its module go, and comes back as often as it is switched on again.
 #include "platform/audio/AudioModules.h"
 #include "support/FakeMusicPlayer.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+namespace {
+bool synthMapped()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libfluidsynth");
+}
+} // namespace
 
 using namespace quirlo;
 
@@ -44,6 +54,7 @@ private slots:
         QCOMPARE(answers, 2);
         QCOMPARE(gotEffects, present);
         QCOMPARE(gotMusic, present);
+        loader.unload(AudioModule::Music);   // what it made is gone already
     }
 
     void deferredMusicHandsOn()
@@ -71,6 +82,43 @@ private slots:
         none.play();
         none.attach(nullptr);
         QVERIFY(!none.isPlaying());
+    }
+
+    // A player switching music on and off, now and then quickly: the module
+    // is there whenever music is wanted, gone a moment after it is off, and a
+    // switch of piece (stop, then play at once) keeps it.
+    void musicModuleComesAndGoes()
+    {
+        QVERIFY2(!synthMapped(), "the test itself must not link the synthesizer");
+        AudioModuleLoader loader(QStringList{QCoreApplication::applicationDirPath()});
+        DeferredMusicPlayer music(std::chrono::milliseconds(100));
+        music.open(QCoreApplication::applicationDirPath() + QStringLiteral("/quirlo-1-morning-dew.mid"));
+        music.play();
+        QVERIFY(!music.holdsPlayer());
+        music.setLoader(&loader);
+        for (int round = 0; round < 20; ++round) {
+            QTRY_VERIFY_WITH_TIMEOUT(music.holdsPlayer(), 20000);
+            QVERIFY(synthMapped());
+            music.stop();
+            music.play();   // the next piece
+            QTest::qWait(150);
+            QVERIFY(music.holdsPlayer());
+            music.pause();
+            if (round % 4 == 1) {   // on again before it went
+                music.play();
+                QTest::qWait(150);
+                QVERIFY(music.holdsPlayer());
+                music.pause();
+            }
+            QTRY_VERIFY_WITH_TIMEOUT(!music.holdsPlayer(), 5000);
+            QVERIFY(!synthMapped());
+            music.play();
+        }
+        // Off while the module is still on its way: it goes once it has come.
+        music.pause();
+        QTRY_VERIFY_WITH_TIMEOUT(!loader.requested(AudioModule::Music), 20000);
+        QVERIFY(!music.holdsPlayer());
+        QVERIFY(!synthMapped());
     }
 };
 

@@ -3,7 +3,8 @@
 # is a null sink, recorded from its monitor with parec. A copy of the program
 # whose only piece is a short generated one: the piece loops without a gap,
 # the game shows one stream, every one of a row of effects at spacings from
-# 0.1 s to 4 s is heard, an effect is heard again after the server restarted,
+# 0.1 s to 4 s is heard, music switched off unloads its synthesizer and comes
+# back when switched on, an effect is heard again after the server restarted,
 # and sound off is silence. Skips (exit 77) when no sound server can start.
 set -euo pipefail
 built=$1
@@ -145,6 +146,24 @@ print("delays per effect in the recording (ms):", delays)
 print(f"{n - missing} of {n} effects heard")
 sys.exit(1 if missing else 0)
 PY
+
+# Music off for these seconds let its synthesizer go; switched on again, it
+# is heard again, and off it goes once more.
+maps=$(cat "/proc/$app_pid/maps")
+! grep -q libfluidsynth <<<"$maps" || fail "the synthesizer stays loaded with music off"
+for round in 1 2; do
+  xdotool mousemove $((mx + 100 + 12)) $((my + 4 + 12)) click 1
+  t=$(now)
+  sleep 2
+  [ "$(peak "$t" "$(now)")" -gt 1000 ] || fail "no music after switching it on again (round $round)"
+  maps=$(cat "/proc/$app_pid/maps")
+  grep -q libfluidsynth <<<"$maps" || fail "music plays without the synthesizer's library mapped?"
+  xdotool mousemove $((mx + 100 + 12)) $((my + 4 + 12)) click 1
+  sleep 5
+  maps=$(cat "/proc/$app_pid/maps")
+  ! grep -q libfluidsynth <<<"$maps" || fail "the synthesizer stays loaded 5 s after music off (round $round)"
+done
+echo "music switched off lets its synthesizer go, and comes back when switched on"
 
 # The server goes away and comes back: the next effect is heard again.
 kill "$rec_pid" "$pa_pid"
