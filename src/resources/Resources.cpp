@@ -70,6 +70,10 @@ QImage splashPicture()
 namespace {
 
 constexpr int kIconSizes[] = {16, 32, 48, 64, 128, 256};
+// The window's own icon stops here: desktops take larger ones from the
+// installed theme icons, and each size is sent to the window system as a
+// copy of its own, the 256 pixel one alone a quarter of a megabyte.
+constexpr int kWindowIconLargest = 128;
 
 QString iconPath(int size)
 {
@@ -82,13 +86,14 @@ QString iconPath(int size)
 // the 256 pixel one) would only cost memory for the rest of the run.
 class ProgramIconEngine final : public QIconEngine {
 public:
+    explicit ProgramIconEngine(int largest) : largest_(largest) {}
     QPixmap pixmap(const QSize &size, QIcon::Mode, QIcon::State) override
     {
         const int want = std::max(size.width(), size.height());
-        int pick = kIconSizes[std::size(kIconSizes) - 1];
+        int pick = largest_;
         for (int s : kIconSizes)
             if (s >= want) {
-                pick = s;
+                pick = std::min(s, largest_);
                 break;
             }
         // A size decoded ahead of time (preloadPictures) is handed over once.
@@ -103,14 +108,15 @@ public:
     }
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override
     {
-        const int side = std::min({size.width(), size.height(), kIconSizes[std::size(kIconSizes) - 1]});
+        const int side = std::min({size.width(), size.height(), largest_});
         return {side, side};
     }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
     {
         QList<QSize> sizes;
         for (int s : kIconSizes)
-            sizes << QSize(s, s);
+            if (s <= largest_)
+                sizes << QSize(s, s);
         return sizes;
     }
     void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
@@ -119,14 +125,22 @@ public:
     }
     bool isNull() override { return false; }
     QString key() const override { return QStringLiteral("quirlo-program"); }
-    QIconEngine *clone() const override { return new ProgramIconEngine; }
+    QIconEngine *clone() const override { return new ProgramIconEngine(largest_); }
+
+private:
+    int largest_;
 };
 
 } // namespace
 
 QIcon appIcon()
 {
-    return QIcon(new ProgramIconEngine);
+    return QIcon(new ProgramIconEngine(kIconSizes[std::size(kIconSizes) - 1]));
+}
+
+QIcon windowIcon()
+{
+    return QIcon(new ProgramIconEngine(kWindowIconLargest));
 }
 
 QImage buttonPicture(const QString &name)
@@ -140,7 +154,8 @@ void preloadPictures()
                              "razid", "tongue", "help", "info", "zintar"})
         buttonPicture(QLatin1String(name));
     for (int size : kIconSizes)
-        load(iconPath(size));   // each kept until the window icon takes it
+        if (size <= kWindowIconLargest)
+            load(iconPath(size));   // each kept until the window icon takes it
     resourceBitmap(rbDigitStrip);
     // Not the splash: it shows after the first paint and is decoded then.
 }

@@ -15,6 +15,8 @@ QPixmap dialogBackdrop();
 QImage splashPicture();   // 200 x 150
 // The program's icon, 16 to 256 pixels, decoded whenever a size is asked for.
 QIcon appIcon();
+// The same for the main window's title bar and task switcher: up to 128 pixels.
+QIcon windowIcon();
 // A toolbar picture by name ("mix", "option", "pause", "sound", "music",
 // "best", "exit", "durev", "zeduzi", "rode", "razid", "tongue", "help",
 // "info", "zintar"). Pictures with a disabled state hold both images side by

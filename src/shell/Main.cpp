@@ -31,6 +31,7 @@
 #include "shell/Splasher.h"
 #include "shell/Tongdlg.h"
 #include "window/DialogFrame.h"
+#include "window/FirstInput.h"
 #include "window/WindowFit.h"
 #include "window/Zoom.h"
 
@@ -68,7 +69,7 @@ TMainForm::TMainForm(SettingsStore &store, QString programDir, RandomSource &ran
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Quirlo V1.2"));
-    setWindowIcon(appIcon());
+    setWindowIcon(windowIcon());
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     fit_ = new WindowFit(this, QSize(kBoxWidth, kToolPanelHeight + kBoxHeight));
@@ -458,11 +459,12 @@ void TMainForm::MidiBtnClick()
 
 void TMainForm::startAudio()
 {
-    // Each module only when its sound is switched on: effects right away, so
-    // the first press already sounds, the synthesizer when music is wanted.
+    // Each module only when its sound may be heard: effects once the player
+    // first reaches for the game (the pointer is on its way to the first
+    // press by then), the synthesizer when music is wanted.
     audio_ = std::make_unique<AudioModuleLoader>();
     if (cycle_->SoundOn)
-        requestEffects();
+        new FirstInput(qApp, this, [this] { requestEffects(); });
     if (lateMusic_)
         lateMusic_->setLoader(audio_.get());
 }
@@ -475,6 +477,9 @@ void TMainForm::requestEffects()
         effects_ = std::move(effects);
         if (effects_)
             effects_->load(soundEffects());
+        if (effects_ && pendingEffect_ >= 0 && cycle_->SoundOn)
+            effects_->play(pendingEffect_);
+        pendingEffect_ = -1;
     });
 }
 
@@ -535,8 +540,13 @@ void TMainForm::openHelp(const QString &topic)
 void TMainForm::playEffect(int effect)
 {
     // The sound switch is checked by the play cycle before it gets here.
-    if (effects_)
+    if (effects_) {
         effects_->play(effect);
+    } else if (audio_) {
+        // Before any input (keys sent by another program): heard on arrival.
+        pendingEffect_ = effect;
+        requestEffects();
+    }
 }
 
 void TMainForm::delay(std::uint32_t ms)

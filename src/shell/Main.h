@@ -176,6 +176,7 @@ private:
     std::unique_ptr<MusicPlayer> musicPlayer_;
     std::unique_ptr<Music> music_;
     std::unique_ptr<Effects> effects_;
+    int pendingEffect_ = -1;   // asked for before the effects' module came
     DeferredMusicPlayer *lateMusic_ = nullptr;   // musicPlayer_ until its module arrives
     std::unique_ptr<AudioModuleLoader> audio_;
     HelpViewer help_;
