@@ -13,32 +13,16 @@ here=$(dirname "$0")
 
 seed=4242
 name="Smoke Tester"
-mkdir -p "$XDG_CONFIG_HOME/Zintar"
-conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
-# English chosen before: no language dialog.
-printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$conf"
+english_profile
 export QUIRLO_TRACE_BESTTIMES=1
 
 "$clicks" "$seed" 1 >"$work/clicks" || fail "no solution for the board of seed $seed"
 
-start() {
-  QUIRLO_RANDOM_SEED=$seed launch
-  main=$(wait_for 500 366) || fail "no main window"
-  click_splash
-  for _ in $(seq 50); do [ -z "$(windows | awk '$2==200 && $3==150')" ] && break; sleep 0.1; done
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
-}
-quit() { quit_with_yes "$mx" "$my"; }
+start() { QUIRLO_RANDOM_SEED=$seed start_main; }
+quit() { quit_with_yes "$WX" "$WY"; }
 
 start
-# The playing area lies below the 33-pixel toolbar. The clock starts at the
-# first press; a pause after it gives the solve a time above 0.
-first=1
-while read -r x y button; do
-  xdotool mousemove $((mx + x)) $((my + 33 + y)) click "$button"
-  if [ $first = 1 ]; then sleep 0.7; first=0; else sleep 0.03; fi
-done <"$work/clicks"
+play_clicks
 
 done_dlg=$(wait_for 250 125) || fail "no solved message after $(wc -l <"$work/clicks") presses"
 eval "$(xdotool getwindowgeometry --shell "$done_dlg")"
@@ -64,7 +48,7 @@ grep -q 'Tester' <(grep -i 'glog01' "$conf") && fail "the entry is stored in pla
 
 : >"$work/app.log"
 start
-xdotool mousemove $((mx + 124 + 12)) $((my + 4 + 12)) click 1
+xdotool mousemove $((WX + 124 + 12)) $((WY + 4 + 12)) click 1
 list=$(wait_for 320 200) || fail "no best-times list from the toolbar"
 grep -qx "besttimes glog01 0 $name|$time" "$work/app.log" || fail "name and time $time not in the list"
 grep -qx 'besttimes glog01 1 Mr. Brain|-----' "$work/app.log" || fail "row 1 is not empty"

@@ -15,7 +15,6 @@ seed=1919
 conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
 
 shot() { import -window root -crop "500x333+$MX+$MY" +repage "$work/$1.png"; }
-same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]; }
 # Pointer to a playing-area pixel, then a breath for the window to answer.
 at() { xdotool mousemove $((MX + $1)) $((MY + $2)); sleep 0.4; }
 away() { at 20 20; }   # above and left of the dials: no target

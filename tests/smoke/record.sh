@@ -16,23 +16,13 @@ export QUIRLO_TRACE_BESTTIMES=1
 
 profile() {
   export XDG_CONFIG_HOME=$work/$1/config XDG_DATA_HOME=$work/$1/data
-  mkdir -p "$XDG_CONFIG_HOME/Zintar"
-  # English chosen before: no language dialog, no first-visit card.
-  printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+  english_profile
 }
-start() {
-  QUIRLO_RANDOM_SEED=$seed launch
-  main=$(wait_for 500 366) || fail "no main window"
-  click_splash
-  for _ in $(seq 50); do [ -z "$(windows | awk '$2==200 && $3==150')" ] && break; sleep 0.1; done
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  mx=$X; my=$Y
-}
-key() { xdotool windowfocus --sync "$main" key "$@"; }
-shot() { import -window root -crop "500x333+$mx+$((my + 33))" +repage "$work/$1.png"; }
+start() { QUIRLO_RANDOM_SEED=$seed start_main; }
 named() {   # the id of the program's visible window titled $1
   for _ in $(seq 100); do
-    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 || true)
+    w=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true)
+    w=${w%%$'\n'*}
     [ -n "$w" ] && { echo "$w"; return 0; }
     sleep 0.1
   done
@@ -49,11 +39,7 @@ type_number() {
   sleep 0.5
 }
 solve() {
-  first=1
-  while read -r x y button; do
-    xdotool mousemove $((mx + x)) $((my + 33 + y)) click "$button"
-    if [ $first = 1 ]; then sleep 0.7; first=0; else sleep 0.03; fi
-  done <"$work/clicks"
+  play_clicks
   done_dlg=$(wait_for 250 125) || fail "no solved message"
   eval "$(xdotool getwindowgeometry --shell "$done_dlg")"
   xdotool mousemove $((X + 168 + 35)) $((Y + 88 + 13)) click 1
@@ -75,11 +61,10 @@ for p in a b; do
   [ -n "$(xdotool search --onlyvisible --name '^Play deal$' 2>/dev/null)" ] || fail "a word was taken for a number"
   xdotool windowfocus --sync "$dlg" key ctrl+a BackSpace
   type_number 4711
-  shot "deal-$p"
-  quit_with_yes "$mx" "$my"
+  area "deal-$p"
+  quit_with_yes "$WX" "$WY"
 done
-[ "$(compare -metric AE "$work/deal-a.png" "$work/deal-b.png" null: 2>&1 || true)" = 0 ] ||
-  fail "deal 4711 differs between two profiles"
+same deal-a deal-b || fail "deal 4711 differs between two profiles"
 
 # The board this seed deals at start, solved, then replayed after Ctrl+R.
 "$clicks" "$seed" 1 >"$work/clicks" || fail "no solution for the board of seed $seed"
@@ -116,7 +101,7 @@ done
 xdotool windowfocus --sync "$stats" key Escape
 for _ in $(seq 50); do xdotool search --onlyvisible --name '^Statistics$' >/dev/null 2>&1 || break; sleep 0.1; done
 xdotool search --onlyvisible --name '^Statistics$' >/dev/null 2>&1 && fail "Escape did not close the statistics"
-quit_with_yes "$mx" "$my"
+quit_with_yes "$WX" "$WY"
 
 # The export needs no display.
 csv=$(env -u DISPLAY -u WAYLAND_DISPLAY "$prog" --export-history -) || fail "the export failed"

@@ -10,36 +10,22 @@ prog=$1
 here=$(dirname "$0")
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
-mkdir -p "$XDG_CONFIG_HOME/Zintar"
-# DUREV, level 1; no preview outline, so the pointer never shows in a shot.
-printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\ncommon\\preview=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"
+# No preview outline, so the pointer never shows in a shot.
+english_profile 'common\preview=0'
 state=$XDG_STATE_HOME/Zintar/Quirlo.state
 
-area() { import -window root -crop "500x333+$MX+$MY" +repage "$work/$1.png"; }
-clock() { import -window root -crop "77x20+$((WX + 312))+$((WY + 7))" +repage "$work/$1.png"; }
-same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]; }
-# becomes SHOT NAME WANT: takes the shot until it equals WANT, at most 10 s.
-becomes() {
-  for _ in $(seq 50); do "$1" "$2"; same "$2" "$3" && return 0; sleep 0.2; done
-  return 1
-}
 click() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; sleep 0.6; }
-key() { xdotool windowfocus --sync "$main" key "$1"; sleep 0.3; }
+press() { key "$1"; sleep 0.3; }
 # start: launches the program and waits for its window with the splash gone.
 start() {
-  launch
-  main=$(wait_for 500 366) || fail "no main window"
-  click_splash
-  for _ in $(seq 50); do [ -z "$(windows | awk '$2==200')" ] && break; sleep 0.1; done
+  start_main
   sleep 0.5
-  eval "$(xdotool getwindowgeometry --shell "$main")"
-  WX=$X; WY=$Y; MX=$X; MY=$((Y + 33))
   xdotool mousemove 0 0
 }
 # quit SHOT: Ctrl+Q, the time display shot while the question stands, Yes.
 quit() {
   local q
-  xdotool windowfocus --sync "$main" key ctrl+q
+  key ctrl+q
   q=$(wait_for 250 125) || fail "no quit question"
   clock "$1"
   eval "$(xdotool getwindowgeometry --shell "$q")"
@@ -71,7 +57,7 @@ becomes clock backclock quitclock || fail "the time display does not show the ti
 sleep 1.2
 clock stillclock
 same stillclock quitclock || fail "the clock ran before the next move"
-key ctrl+z
+press ctrl+z
 becomes area undone two || fail "Ctrl+Z did not take the third move back"
 clock movedclock
 sleep 1.2
@@ -91,7 +77,7 @@ becomes area afterkill moved || fail "the board after the move did not survive k
 click 169 169
 xdotool mousemove 0 0
 area durev
-key ctrl+2
+press ctrl+2
 sleep 0.5
 click 207 112                             # ZEDUZI's top ring
 click 207 112
@@ -100,7 +86,7 @@ area zeduzi
 quit quitclock2
 start
 becomes area zeduziback zeduzi || fail "the game did not open on ZEDUZI as it was left"
-key ctrl+1
+press ctrl+1
 becomes area durevback durev || fail "DUREV did not come back as it was left"
 quit quitclock3
 [ ! -e "$state.rejected" ] || fail "a sound state file was rejected"

@@ -10,31 +10,14 @@ data=$(dirname "$prog")
 here=$(dirname "$0")
 # shellcheck source=xsession.sh
 . "$here/xsession.sh"
-mkdir -p "$XDG_CONFIG_HOME/Zintar"
-printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$XDG_CONFIG_HOME/Zintar/Quirlo.conf"   # DUREV, level 1
-launch
-
-main=$(wait_for 500 366) || fail "no main window"
-click_splash
-for _ in $(seq 50); do [ -z "$(windows | awk '$2==200')" ] && break; sleep 0.1; done
+english_profile
+start_main
 sleep 0.5
-eval "$(xdotool getwindowgeometry --shell "$main")"
-WX=$X; WY=$Y; MX=$X; MY=$((Y + 33))   # the playing area under the toolbar
 
-area() { import -window root -crop "500x333+$MX+$MY" +repage "$work/$1.png"; }
-clock() { import -window root -crop "77x20+$((WX + 312))+$((WY + 7))" +repage "$work/$1.png"; }
 level() { import -window root -crop "45x50+$((MX + 400))+$((MY + 160))" +repage "$work/$1.png"; }
-same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]; }
-# becomes SHOT NAME WANT: takes the shot until it equals WANT (a loaded machine
-# may take a while to draw), at most 10 s; false when it never does.
-becomes() {
-  for _ in $(seq 50); do "$1" "$2"; same "$2" "$3" && return 0; sleep 0.2; done
-  return 1
-}
 # Then the pointer leaves the board: resting there, it would bring the
 # preview outline back into the shots once the press has played.
 click() { xdotool mousemove $((MX + $1)) $((MY + $2)) click 1; sleep 0.5; xdotool mousemove 0 0; sleep 0.2; }
-key() { xdotool windowfocus --sync "$main" key "$1"; }
 # Answers the give-up or quit question (both 250 x 125) with Yes.
 yes() {
   local q
@@ -65,7 +48,7 @@ convert "$data/b2.bmp" -crop 45x50+500+0 +repage "$work/level1.png"
 key ctrl+2
 becomes level zeduzi level1 || fail "Ctrl+2 did not show ZEDUZI"
 
-xdotool windowfocus --sync "$main" key ctrl+q
+key ctrl+q
 yes "Ctrl+Q"
 for _ in $(seq 100); do kill -0 $app_pid 2>/dev/null || break; sleep 0.1; done
 kill -0 $app_pid 2>/dev/null && fail "the program did not end after Yes to the quit question"

@@ -67,3 +67,47 @@ quit_with_yes() {
   wait $app_pid || fail "the program ended with an error"
   app_pid=""
 }
+
+# A profile that has chosen English before (no language dialog, no first-visit
+# card): DUREV at level 1, and each argument as one more line of settings.
+# The file is $conf.
+english_profile() {
+  local line
+  mkdir -p "$XDG_CONFIG_HOME/Zintar"
+  conf=$XDG_CONFIG_HOME/Zintar/Quirlo.conf
+  printf '[V1]\ncommon\\guide=15\ncommon\\tongue=0\n' >"$conf"
+  for line in "$@"; do printf '%s\n' "$line" >>"$conf"; done
+}
+# Starts the program and waits for its main window ($main) with the splash
+# clicked away. WX,WY is the window's corner; MX,MY the playing area's, under
+# the 33-pixel toolbar.
+start_main() {
+  launch
+  main=$(wait_for 500 366) || fail "no main window"
+  click_splash
+  for _ in $(seq 50); do [ -z "$(windows | awk '$2==200 && $3==150')" ] && break; sleep 0.1; done
+  eval "$(xdotool getwindowgeometry --shell "$main")"
+  WX=$X; WY=$Y; MX=$X; MY=$((Y + 33))
+}
+# Keys to the main window; without a window manager it needs the focus first.
+key() { xdotool windowfocus --sync "$main" key "$@"; }
+# Plays the presses in $work/clicks ("x y button" in the playing area). The
+# clock starts at the first press; a pause after it gives a solve a time above 0.
+play_clicks() {
+  local first=1 x y button
+  while read -r x y button; do
+    xdotool mousemove $((MX + x)) $((MY + y)) click "$button"
+    if [ $first = 1 ]; then sleep 0.7; first=0; else sleep 0.03; fi
+  done <"$work/clicks"
+}
+
+# Shots of the playing area and of the time display, kept as $work/NAME.png.
+area() { import -window root -crop "500x333+$MX+$MY" +repage "$work/$1.png"; }
+clock() { import -window root -crop "77x20+$((WX + 312))+$((WY + 7))" +repage "$work/$1.png"; }
+same() { [ "$(compare -metric AE "$work/$1.png" "$work/$2.png" null: 2>&1 || true)" = 0 ]; }
+# becomes SHOT NAME WANT: takes the shot until it equals WANT (a loaded machine
+# may take a while to draw), at most 10 s; false when it never does.
+becomes() {
+  for _ in $(seq 50); do "$1" "$2"; same "$2" "$3" && return 0; sleep 0.2; done
+  return 1
+}
