@@ -464,7 +464,10 @@ void TMainForm::startAudio()
     // press by then), the synthesizer when music is wanted.
     audio_ = std::make_unique<AudioModuleLoader>();
     if (cycle_->SoundOn)
-        new FirstInput(qApp, this, [this] { requestEffects(); });
+        new FirstInput(qApp, this, [this] {
+            if (cycle_->SoundOn)   // switched off before any input: not yet
+                requestEffects();
+        });
     if (lateMusic_)
         lateMusic_->setLoader(audio_.get());
 }
