@@ -5,6 +5,7 @@
 // hundred turns each. Run on the disk that holds $XDG_STATE_HOME (or pass a
 // folder).
 #include "platform/files/AtomicFile.h"
+#include "platform/system/SafeFile.h"
 #include "resume/GameKeeper.h"
 #include "resume/KeptFile.h"
 #include "support/PlayFakes.h"
@@ -66,9 +67,7 @@ int main(int argc, char **argv)
     keeper.restore(c);
     measure("interface thread: one save handed to the writer", 500, [&] { keeper.changed(0, PlayWatcher::Change::Move); });
     keeper.flush();
-    QByteArray bytes;
-    bool exists = false;
-    readWhole(file, &bytes, &exists);
+    const QByteArray bytes = readRegularFile(file, 1 << 24).bytes;
     std::printf("state file: %lld bytes\n", static_cast<long long>(bytes.size()));
     measure("writer thread: one atomic write (fsync file + folder)", 100,
             [&] { writeAtomically(file, bytes); });

@@ -1,6 +1,7 @@
 #include "resume/GameKeeper.h"
 
 #include "platform/files/AtomicFile.h"
+#include "platform/system/SafeFile.h"
 #include "shell/play/PlayCycle.h"
 
 #include <QDir>
@@ -46,19 +47,28 @@ QString GameKeeper::defaultFile()
 
 void GameKeeper::read()
 {
-    bool exists = false;
-    if (!readWhole(file_, &raw_, &exists)) {
-        // A file in the folder's way: nothing kept, the first write says why.
-        if (errno != ENOTDIR)
-            read_.problems << QStringLiteral("it cannot be read: ") + QString::fromLocal8Bit(std::strerror(errno));
-        return;
-    }
-    if (raw_.size() > kMostBytes) {
+    // Read only as a regular file of sane size: a pipe put in its place
+    // would otherwise hold the start for good.
+    FileRead file = readRegularFile(file_, kMostBytes);
+    switch (file.status) {
+    case FileRead::Ok:
+        raw_ = std::move(file.bytes);
+        read_ = readKept(raw_);
+        break;
+    case FileRead::Missing:
+        break;
+    case FileRead::NotRegular:
+        read_.problems << QStringLiteral("it is not a regular file");
+        break;
+    case FileRead::TooLarge:
         read_.problems << QStringLiteral("it is far too big");
-        raw_.truncate(kMostBytes);   // enough for a bug report
-        return;
+        break;
+    case FileRead::Failed:
+        // A file in the folder's way: nothing kept, the first write says why.
+        if (file.error != ENOTDIR)
+            read_.problems << QStringLiteral("it cannot be read: ") + QString::fromLocal8Bit(std::strerror(file.error));
+        break;
     }
-    read_ = readKept(raw_);
 }
 
 void GameKeeper::restore(PlayCycle &cycle)

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace quirlo;
 using quirlo::test::FakeUi;
@@ -320,6 +321,45 @@ private slots:
         QVERIFY(next.problems.isEmpty());
         for (int g = 0; g < kGames; ++g)
             QCOMPARE(bool(next.kept.games[g]), bool(kept & (1 << g)));
+    }
+
+    // Something other than a file in the state file's place: the start goes
+    // on at once with fresh deals, and the first save puts a file there.
+    void notAFile_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::newRow("a pipe") << "fifo";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a link to a device") << "device";
+    }
+    void notAFile()
+    {
+        QFETCH(QString, what);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Quirlo.state"));
+        const QByteArray name = QFile::encodeName(file);
+        if (what == "fifo")
+            QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        else if (what == "folder")
+            QVERIFY(QDir().mkdir(file));
+        else
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+
+        Run run(ui, sheets, 8);
+        GameKeeper keeper(file);
+        keeper.read();   // would wait for a writer forever, or read without end
+        QVERIFY(!keeper.lastGame());
+        QVERIFY(run.start(0));
+        keeper.restore(run.cycle());
+        for (int g = 0; g < kGames; ++g)
+            QVERIFY(run.cycle().history(g).done().empty());
+        if (what == "folder")
+            return;   // nothing to replace it with: the save reports that
+        run.cycle().SelectGame(1);
+        keeper.changed(1, PlayWatcher::Change::Move);
+        keeper.flush();
+        QVERIFY(QFileInfo(file).isFile() && !QFileInfo(file).isSymLink());
+        QVERIFY(readKept(fileBytes(file)).problems.isEmpty());
     }
 
     // Two copies saving into one file at once never mix it: it always reads

@@ -10,38 +10,6 @@
 
 namespace quirlo {
 
-bool readWhole(const QString &path, QByteArray *out, bool *exists)
-{
-    out->clear();
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        *exists = errno != ENOENT;
-        return errno == ENOENT;
-    }
-    *exists = true;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0)
-        out->reserve(qsizetype(st.st_size));
-    char buf[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            const int err = errno;
-            ::close(fd);
-            errno = err;
-            return false;
-        }
-        if (n == 0)
-            break;
-        out->append(buf, n);
-    }
-    ::close(fd);
-    return true;
-}
-
 int writeAtomically(const QString &target, const QByteArray &bytes)
 {
     const QByteArray name = QFile::encodeName(target);

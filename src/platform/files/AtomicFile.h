@@ -1,5 +1,5 @@
 #pragma once
-// Whole small files read and written in one piece: a write goes to a new
+// Whole small files written in one piece: a write goes to a new
 // file beside the target and is renamed over it, so a crash or a power cut
 // leaves the old file or the new one, never half of either. Shared by the
 // settings and the game in progress.
@@ -7,10 +7,6 @@
 #include <QString>
 
 namespace quirlo {
-
-// The whole file; false with errno set when it is there but cannot be read.
-// A missing file reads as empty with *exists false (and returns true).
-bool readWhole(const QString &path, QByteArray *out, bool *exists);
 
 // Writes `bytes` to a new file beside `target` (keeping the target's
 // permissions), flushes it to the disk, renames it over the target and
