@@ -40,12 +40,16 @@ trap 'kill $app_pid $pa_pid $xvfb_pid 2>/dev/null || true; rm -rf "$work"' EXIT
 export XDG_RUNTIME_DIR=$work/run HOME=$work/home PULSE_SERVER=unix:$work/run/native
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 unset PULSE_SINK
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-  -L "module-null-sink sink_name=bench rate=44100 channels=2" \
-  -L "module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
-  >"$work/pulse.log" 2>&1 &
-pa_pid=$!
-for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# A private server whose only output is the "bench" null sink; back once it answers.
+start_pulse() {
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+    -L "module-null-sink sink_name=bench rate=44100 channels=2" \
+    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
+    >"$work/pulse.log" 2>&1 &
+  pa_pid=$!
+  for _ in $(seq 100); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
+}
+start_pulse
 pactl info >/dev/null 2>&1 || { echo "no PulseAudio server could be started"; exit 1; }
 pactl set-default-sink bench
 pactl load-module module-null-sink sink_name=plain rate=44100 channels=2 >/dev/null
@@ -220,17 +224,9 @@ echo "dropouts under a load of 4: game $game_gaps in $game_s s of music (longest
 
 # The sound server restarted under playing music: until it is heard again.
 kill $pa_pid; wait $pa_pid 2>/dev/null || true
-start_pulse_again() {
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
-    -L "module-null-sink sink_name=bench rate=44100 channels=2" \
-    -L "module-native-protocol-unix auth-anonymous=1 socket=$work/run/native" \
-    >"$work/pulse.log" 2>&1 &
-  pa_pid=$!
-  for _ in $(seq 50); do pactl info >/dev/null 2>&1 && break; sleep 0.05; done
-}
 sleep 2
 t_server=$(date +%s%N)
-start_pulse_again
+start_pulse
 parec -d bench.monitor --format=s16le --rate=44100 --channels=2 --raw --latency-msec=5 >"$work/back.raw" &
 rec_back=$!
 t_rec=$(date +%s%N)
