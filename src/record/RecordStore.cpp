@@ -1,11 +1,11 @@
 #include "record/RecordStore.h"
+#include "record/SqliteLib.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <sqlite3.h>
 #include <utility>
 
 namespace quirlo {
@@ -26,16 +26,22 @@ constexpr const char *kCreate =
 constexpr const char *kColumns = "finished, puzzle, level, colours, deal, solved, clock, moves, undos, hints,"
                                  " restarts, shortest, counted, kind, resumed";
 
+// Only reached with a database open, so the library is there.
+const SqliteLib &lib()
+{
+    return *sqliteLib();
+}
+
 // A statement that finalizes itself.
 struct Statement {
     sqlite3_stmt *s = nullptr;
-    Statement(sqlite3 *db, const char *sql, int *rc) { *rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-    ~Statement() { sqlite3_finalize(s); }
+    Statement(sqlite3 *db, const char *sql, int *rc) { *rc = lib().prepare_v2(db, sql, -1, &s, nullptr); }
+    ~Statement() { lib().finalize(s); }
 };
 
 int exec(sqlite3 *db, const char *sql)
 {
-    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    return lib().exec(db, sql, nullptr, nullptr, nullptr);
 }
 
 } // namespace
@@ -64,7 +70,7 @@ QString RecordStore::defaultPath()
 void RecordStore::close()
 {
     if (db_)
-        sqlite3_close_v2(db_);
+        lib().close_v2(db_);
     db_ = nullptr;
 }
 
@@ -72,7 +78,7 @@ bool RecordStore::fail(const char *what)
 {
     error_ = QStringLiteral("%1: %2 (%3)")
                  .arg(QDir::toNativeSeparators(path_), QString::fromLatin1(what),
-                      db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString());
+                      db_ ? QString::fromUtf8(lib().errmsg(db_)) : QString());
     return false;
 }
 
@@ -86,6 +92,12 @@ bool RecordStore::open()
 {
     if (db_)
         return true;
+    const char *why = nullptr;
+    if (!sqliteLib(&why)) {
+        error_ = QStringLiteral("%1: the SQLite library cannot be loaded (%2)")
+                     .arg(QDir::toNativeSeparators(path_), QString::fromLocal8Bit(why));
+        return false;
+    }
     if (!QDir().mkpath(QFileInfo(path_).absolutePath())) {
         error_ = QStringLiteral("%1: the folder cannot be made").arg(QDir::toNativeSeparators(path_));
         return false;
@@ -106,11 +118,11 @@ bool RecordStore::open()
 RecordStore::Opened RecordStore::openFile()
 {
     const QByteArray name = QFile::encodeName(path_);
-    if (sqlite3_open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+    if (lib().open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK)
         return (fail("cannot be opened"), Opened::Failed);
     // A second copy of the game writing at the same moment waits its turn.
-    sqlite3_busy_timeout(db_, 3000);
+    lib().busy_timeout(db_, 3000);
     return prepareSchema();
 }
 
@@ -125,10 +137,10 @@ RecordStore::Opened RecordStore::prepareSchema()
     {
         Statement v(db_, "PRAGMA user_version", &rc);
         if (rc == SQLITE_OK)
-            rc = sqlite3_step(v.s);
+            rc = lib().step(v.s);
         if (rc != SQLITE_ROW)
             return failed(rc, "cannot be read");
-        version = sqlite3_column_int(v.s, 0);
+        version = lib().column_int(v.s, 0);
     }
     if (version > kSchema)
         return (fail("written by a newer version of the game"), Opened::Failed);
@@ -142,7 +154,7 @@ RecordStore::Opened RecordStore::prepareSchema()
         // fails here rather than in the middle of play.
         Statement probe(db_, "SELECT count(*) FROM deals WHERE id = (SELECT max(id) FROM deals)", &rc);
         if (rc == SQLITE_OK)
-            rc = sqlite3_step(probe.s);
+            rc = lib().step(probe.s);
         if (rc == SQLITE_ROW)
             return Opened::Ok;
         // Marked as ours but without our table: as good as damaged.
@@ -199,26 +211,26 @@ bool RecordStore::append(const DealRecord &r)
                           &rc);
             if (rc == SQLITE_OK) {
                 sqlite3_stmt *s = ins.s;
-                sqlite3_bind_int64(s, 1, r.finishedMs);
-                sqlite3_bind_int(s, 2, r.puzzle);
-                sqlite3_bind_int(s, 3, r.level);
-                sqlite3_bind_int(s, 4, r.colours);
-                sqlite3_bind_int64(s, 5, r.deal);
-                sqlite3_bind_int(s, 6, r.solved);
-                sqlite3_bind_int(s, 7, r.clock);
-                sqlite3_bind_int(s, 8, r.moves);
-                sqlite3_bind_int(s, 9, r.undos);
-                sqlite3_bind_int(s, 10, r.hints);
-                sqlite3_bind_int(s, 11, r.restarts);
+                lib().bind_int64(s, 1, r.finishedMs);
+                lib().bind_int(s, 2, r.puzzle);
+                lib().bind_int(s, 3, r.level);
+                lib().bind_int(s, 4, r.colours);
+                lib().bind_int64(s, 5, r.deal);
+                lib().bind_int(s, 6, r.solved);
+                lib().bind_int(s, 7, r.clock);
+                lib().bind_int(s, 8, r.moves);
+                lib().bind_int(s, 9, r.undos);
+                lib().bind_int(s, 10, r.hints);
+                lib().bind_int(s, 11, r.restarts);
                 if (r.shortest >= 0)
-                    sqlite3_bind_int(s, 12, r.shortest);
+                    lib().bind_int(s, 12, r.shortest);
                 else
-                    sqlite3_bind_null(s, 12);
-                sqlite3_bind_int(s, 13, r.counted);
+                    lib().bind_null(s, 12);
+                lib().bind_int(s, 13, r.counted);
                 const QByteArray kind = r.kind.toUtf8();
-                sqlite3_bind_text(s, 14, kind.constData(), int(kind.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_int(s, 15, r.resumed);
-                rc = sqlite3_step(s);
+                lib().bind_text(s, 14, kind.constData(), int(kind.size()), SQLITE_TRANSIENT);
+                lib().bind_int(s, 15, r.resumed);
+                rc = lib().step(s);
                 if (rc == SQLITE_DONE)
                     rc = SQLITE_OK;
             }
@@ -253,26 +265,26 @@ bool RecordStore::read(const std::function<void(const DealRecord &)> &each)
     if (rc != SQLITE_OK)
         return fail("cannot be read");
     DealRecord r;
-    while ((rc = sqlite3_step(q.s)) == SQLITE_ROW) {
+    while ((rc = lib().step(q.s)) == SQLITE_ROW) {
         sqlite3_stmt *s = q.s;
-        r.finishedMs = sqlite3_column_int64(s, 0);
-        r.puzzle = sqlite3_column_int(s, 1);
-        r.level = sqlite3_column_int(s, 2);
-        r.colours = sqlite3_column_int(s, 3);
-        r.deal = static_cast<std::uint32_t>(sqlite3_column_int64(s, 4));
-        r.solved = sqlite3_column_int(s, 5) != 0;
-        r.clock = sqlite3_column_int(s, 6);
-        r.moves = sqlite3_column_int(s, 7);
-        r.undos = sqlite3_column_int(s, 8);
-        r.hints = sqlite3_column_int(s, 9);
-        r.restarts = sqlite3_column_int(s, 10);
-        r.shortest = sqlite3_column_type(s, 11) == SQLITE_NULL ? -1 : sqlite3_column_int(s, 11);
-        r.counted = sqlite3_column_int(s, 12) != 0;
-        const auto *kind = reinterpret_cast<const char *>(sqlite3_column_text(s, 13));
-        const int kindBytes = sqlite3_column_bytes(s, 13);
+        r.finishedMs = lib().column_int64(s, 0);
+        r.puzzle = lib().column_int(s, 1);
+        r.level = lib().column_int(s, 2);
+        r.colours = lib().column_int(s, 3);
+        r.deal = static_cast<std::uint32_t>(lib().column_int64(s, 4));
+        r.solved = lib().column_int(s, 5) != 0;
+        r.clock = lib().column_int(s, 6);
+        r.moves = lib().column_int(s, 7);
+        r.undos = lib().column_int(s, 8);
+        r.hints = lib().column_int(s, 9);
+        r.restarts = lib().column_int(s, 10);
+        r.shortest = lib().column_type(s, 11) == SQLITE_NULL ? -1 : lib().column_int(s, 11);
+        r.counted = lib().column_int(s, 12) != 0;
+        const auto *kind = reinterpret_cast<const char *>(lib().column_text(s, 13));
+        const int kindBytes = lib().column_bytes(s, 13);
         if (r.kind.size() != kindBytes || r.kind != QLatin1String(kind, kindBytes))
             r.kind = QString::fromUtf8(kind, kindBytes);
-        r.resumed = sqlite3_column_int(s, 14) != 0;
+        r.resumed = lib().column_int(s, 14) != 0;
         each(r);
     }
     if (rc != SQLITE_DONE)

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The record of play in the real program. Ctrl+G 4711 on two fresh profiles
 # deals the same board. A solve of the dealt board enters the best-times
-# list; Ctrl+R and the same presses again solve it as practice, which shows
-# the list unchanged. Ctrl+T opens the statistics with both solves plotted,
-# and --export-history - prints them without a display. Set
+# list, and only its record loads SQLite; Ctrl+R and the same presses again
+# solve it as practice, which shows the list unchanged. Ctrl+T opens the
+# statistics with both solves plotted, and --export-history - prints them
+# without a display. Set
 # QUIRLO_SCREENSHOT_STATS=file.png to keep a picture of the statistics.
 set -euo pipefail
 prog=$1
@@ -70,7 +71,12 @@ same deal-a deal-b || fail "deal 4711 differs between two profiles"
 "$clicks" "$seed" 1 >"$work/clicks" || fail "no solution for the board of seed $seed"
 profile c
 start
+# The record's library is loaded at its first use, not by every start.
+maps=$(cat "/proc/$app_pid/maps")
+grep -q libsqlite3 <<<"$maps" && fail "SQLite was loaded before the record was used"
 solve
+maps=$(cat "/proc/$app_pid/maps")
+grep -q libsqlite3 <<<"$maps" || fail "the solve was recorded without SQLite loaded"
 grep -q '^besttimes glog01 0 Mr. Brain|[1-9][0-9]*$' "$work/app.log" || fail "the first solve is not in the list"
 xdotool mousemove $((X + 60 + 70)) $((Y + 20 + 7)) click 1 key ctrl+a
 xdotool type --delay 20 "First"
