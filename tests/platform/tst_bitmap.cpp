@@ -21,6 +21,17 @@ Bitmap patterned(int w, int h, QRgb base)
     return b;
 }
 
+// The same picture as a loaded one, which keeps three bytes a pixel.
+Bitmap packed(const Bitmap &b)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.bmp"));
+    Bitmap p;
+    if (!b.image().convertToFormat(QImage::Format_RGB888).save(path, "BMP") || !p.loadBmp(path))
+        qFatal("cannot make a loaded copy");
+    return p;
+}
+
 QRgb combine(Rop rop, QRgb d, QRgb s)
 {
     switch (rop) {
@@ -172,10 +183,13 @@ Q_DECLARE_METATYPE(BmpShape)
 
 class TstBitmap : public QObject {
     Q_OBJECT
+    void checkTransfer(Bitmap &dst, const Bitmap &other, Rop rop, bool self, QRect region, QPoint from,
+                       const QString &why);
 private slots:
     void transfer_data();
     void transfer();
     void spriteCompose();
+    void packedPixels();
     void line_data();
     void line();
     void loadBmpFails_data();
@@ -219,6 +233,8 @@ void TstBitmap::transfer_data()
 
 // Checked pixel by pixel against the definition: a destination pixel changes
 // only when it lies in the region and its source pixel lies in the source.
+// Each side is tried with four bytes a pixel and with three (a loaded sheet,
+// which the puzzles also stamp into itself).
 void TstBitmap::transfer()
 {
     QFETCH(Rop, rop);
@@ -227,8 +243,26 @@ void TstBitmap::transfer()
     QFETCH(QRect, region);
     QFETCH(QPoint, from);
 
-    Bitmap dst = patterned(8, 6, 0xff3c96a5);
-    Bitmap other = patterned(qMax(srcSize.width(), 1), qMax(srcSize.height(), 1), 0xffc3695a);
+    for (const int sides : {0, 1, 2, 3}) {
+        const bool packedDst = sides & 1, packedSrc = sides & 2;
+        if (self && packedSrc != packedDst)
+            continue;
+        const QString why = QStringLiteral("%1 bytes into %2: ").arg(packedSrc ? 3 : 4).arg(packedDst ? 3 : 4);
+        Bitmap dst = patterned(8, 6, 0xff3c96a5);
+        Bitmap other = patterned(qMax(srcSize.width(), 1), qMax(srcSize.height(), 1), 0xffc3695a);
+        if (packedDst)
+            dst = packed(dst);
+        if (packedSrc)
+            other = packed(other);
+        checkTransfer(dst, other, rop, self, region, from, why);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void TstBitmap::checkTransfer(Bitmap &dst, const Bitmap &other, Rop rop, bool self, QRect region, QPoint from,
+                              const QString &why)
+{
     const Bitmap before = dst;
     const Bitmap &src = self ? before : other;
 
@@ -247,8 +281,8 @@ void TstBitmap::transfer()
                 changed |= QRect(x, y, 1, 1);
             }
             QVERIFY2(dst.pixel(x, y) == want,
-                     qPrintable(QStringLiteral("pixel %1,%2: %3 instead of %4")
-                                    .arg(x).arg(y).arg(dst.pixel(x, y), 8, 16).arg(want, 8, 16)));
+                     qPrintable(why + QStringLiteral("pixel %1,%2: %3 instead of %4")
+                                          .arg(x).arg(y).arg(dst.pixel(x, y), 8, 16).arg(want, 8, 16)));
         }
     }
     if (changed.isEmpty()) {
@@ -277,6 +311,31 @@ void TstBitmap::spriteCompose()
     QCOMPARE(work.pixel(1, 0), QRgb(0xffff8000));
     QCOMPARE(work.pixel(2, 0), QRgb(0xff123456));
     QCOMPARE(work.pixel(3, 0), QRgb(0)); // outside
+}
+
+// A loaded sheet is drawn on like any other bitmap: a sprite from it, fills,
+// pixels and lines on it come out as on a four-byte copy.
+void TstBitmap::packedPixels()
+{
+    const Bitmap wideSheet = patterned(9, 7, 0xff5a3cc3);
+    Bitmap sheet = packed(wideSheet);
+    QCOMPARE(sheet.image().format(), QImage::Format_RGB888);
+    QCOMPARE(sheet.image().convertToFormat(QImage::Format_RGB32), wideSheet.image());
+
+    Bitmap a = patterned(9, 7, 0xff102030), b = a;
+    a.putSprite(1, 1, 4, 4, sheet, 0, 0, 4, 2);
+    b.putSprite(1, 1, 4, 4, wideSheet, 0, 0, 4, 2);
+    QCOMPARE(a.image(), b.image());
+
+    Bitmap c = wideSheet;
+    for (Bitmap *m : {&sheet, &c}) {
+        m->fill(QRect(2, 1, 3, 9), 0x00abcdef);
+        m->setPixel(8, 6, 0x12345678);
+        m->line(0, 6, 8, 0, 0x00fedcba);
+    }
+    QCOMPARE(sheet.pixel(3, 2), QRgb(0xffabcdef));
+    QCOMPARE(sheet.pixel(8, 6), QRgb(0xff345678));
+    QCOMPARE(sheet.image().convertToFormat(QImage::Format_RGB32), c.image());
 }
 
 void TstBitmap::line_data()
@@ -355,7 +414,7 @@ void TstBitmap::loadBmpReadsPicture()
     b.setChangeHook([&](const QRect &) { ++calls; });
     QString error;
     QVERIFY2(b.loadBmp(path, &error), qPrintable(error));
-    QCOMPARE(b.image().format(), QImage::Format_RGB32);
+    QCOMPARE(b.image().format(), QImage::Format_RGB888);   // as in the file: a sheet costs three bytes a pixel
     QCOMPARE(b.rect(), QRect(0, 0, 3, 2));
     QCOMPARE(b.pixel(0, 0), QRgb(0xffff0000));
     QCOMPARE(b.pixel(2, 1), QRgb(0xff010203));
@@ -533,7 +592,7 @@ void TstBitmap::loadBmpAgreesWithReader()
     QVERIFY2(!expected.isNull(), qPrintable(path));
     Bitmap b;
     QVERIFY(b.loadBmp(path));
-    QCOMPARE(b.image(), expected);
+    QCOMPARE(b.image().convertToFormat(QImage::Format_RGB32), expected);
 }
 
 QTEST_MAIN(TstBitmap)

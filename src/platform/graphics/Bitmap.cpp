@@ -12,26 +12,75 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace quirlo {
 
 namespace {
 constexpr QRgb kOpaque = 0xff000000u;
-}
 
-Bitmap::Bitmap(int width, int height)
+// A loaded picture keeps its file's three bytes a pixel, and so may a
+// bitmap only composed in (PixelBytes); the others have four. Three-byte
+// pixels are unpacked to 0xffRRGGBB on the way in and packed on the way out.
+bool wide(const QImage &img)
 {
-    setSize(width, height);
+    return img.format() == QImage::Format_RGB32;
 }
 
-void Bitmap::setSize(int width, int height)
+QRgb unpack(const uchar *p)
+{
+    return kOpaque | quint32(p[0]) << 16 | quint32(p[1]) << 8 | p[2];
+}
+
+void pack(uchar *p, QRgb c)
+{
+    p[0] = uchar(qRed(c));
+    p[1] = uchar(qGreen(c));
+    p[2] = uchar(qBlue(c));
+}
+
+// n pixels of row y from x on: in place for a four-byte picture, unpacked
+// into `buffer` for a three-byte one.
+const QRgb *readRun(const QImage &img, int x, int y, int n, QRgb *buffer)
+{
+    if (wide(img))
+        return reinterpret_cast<const QRgb *>(img.constScanLine(y)) + x;
+    const uchar *p = img.constScanLine(y) + 3 * x;
+    // Four bytes read at once, the last pixel's alone: it may end the picture.
+    for (int i = 0; i + 1 < n; ++i, p += 3) {
+        quint32 v;
+        std::memcpy(&v, p, 4);
+        buffer[i] = kOpaque | qFromBigEndian(v) >> 8;
+    }
+    if (n > 0)
+        buffer[n - 1] = unpack(p);
+    return buffer;
+}
+
+// The other way, into a three-byte picture.
+void writeRun(QImage &img, int x, int y, int n, const QRgb *run)
+{
+    uchar *p = img.scanLine(y) + 3 * x;
+    for (int i = 0; i < n; ++i, p += 3)
+        pack(p, run[i]);
+}
+}
+
+Bitmap::Bitmap(int width, int height, PixelBytes bytes)
+{
+    setSize(width, height, bytes);
+}
+
+void Bitmap::setSize(int width, int height, PixelBytes bytes)
 {
     if (width <= 0 || height <= 0) {
         img_ = QImage();
         return;
     }
-    img_ = QImage(width, height, QImage::Format_RGB32);
-    img_.fill(kOpaque);
+    const bool four = bytes == PixelBytes::Four;
+    img_ = QImage(width, height, four ? QImage::Format_RGB32 : QImage::Format_RGB888);
+    img_.fill(four ? kOpaque : 0u);
     changed(img_.rect());
 }
 
@@ -150,14 +199,17 @@ QImage decodePlain24(const QByteArray &data)
     const qint64 offBits = le32(p + 10);
     if (offBits < 14 + headerSize || offBits + stride * rows > n)
         return {};
-    QImage img(int(width), int(rows), QImage::Format_RGB32);
+    QImage img(int(width), int(rows), QImage::Format_RGB888);
     if (img.isNull())
         return {};
     for (qint64 y = 0; y < rows; ++y) {
         const uchar *in = p + offBits + stride * (height > 0 ? rows - 1 - y : y);   // positive: bottom-up
-        auto *out = reinterpret_cast<QRgb *>(img.scanLine(int(y)));
-        for (qint64 x = 0; x < width; ++x, in += 3)
-            out[x] = kOpaque | quint32(in[2]) << 16 | quint32(in[1]) << 8 | in[0];
+        uchar *out = img.scanLine(int(y));
+        for (qint64 x = 0; x < width; ++x, in += 3, out += 3) {   // the file's blue, green, red
+            out[0] = in[2];
+            out[1] = in[1];
+            out[2] = in[0];
+        }
     }
     return img;
 }
@@ -204,7 +256,11 @@ bool Bitmap::loadBmp(const QString &path, QString *error, BmpFault *fault)
     }
     if (loaded.isNull())
         return fail(BmpFault::NotBmp, QStringLiteral("The file \"%1\" is not a readable BMP picture.").arg(name));
-    assign(loaded);
+    // Three bytes a pixel, as in the file: a sheet is only read from and
+    // stamped, and a fourth byte would cost a quarter more of its memory.
+    img_ = loaded.format() == QImage::Format_RGB888 ? std::move(loaded)
+                                                     : loaded.convertToFormat(QImage::Format_RGB888);
+    changed(img_.rect());
     if (fault)
         *fault = BmpFault::None;
     return true;
@@ -244,9 +300,23 @@ void Bitmap::transfer(int dx, int dy, int w, int h, const Bitmap &src, int sx, i
         fromY = 0;
     }
 
+    // A copy between three-byte pictures moves the bytes as they are.
+    if (rop == Rop::Copy && !wide(img_) && !wide(*from)) {
+        for (int row = 0; row < d.height(); ++row)
+            std::memcpy(img_.scanLine(d.y() + row) + 3 * d.x(), from->constScanLine(fromY + row) + 3 * fromX,
+                        3 * size_t(d.width()));
+        changed(d);
+        return;
+    }
+    // Otherwise a three-byte side goes through a row buffer; four-byte rows are used in place.
+    const bool packedOut = !wide(img_);
+    std::vector<QRgb> inRun(wide(*from) ? 0 : d.width());
+    std::vector<QRgb> outRun(packedOut ? d.width() : 0);
     for (int row = 0; row < d.height(); ++row) {
-        auto *out = reinterpret_cast<QRgb *>(img_.scanLine(d.y() + row)) + d.x();
-        const auto *in = reinterpret_cast<const QRgb *>(from->constScanLine(fromY + row)) + fromX;
+        const QRgb *in = readRun(*from, fromX, fromY + row, d.width(), inRun.data());
+        QRgb *out = packedOut ? outRun.data() : reinterpret_cast<QRgb *>(img_.scanLine(d.y() + row)) + d.x();
+        if (packedOut && rop != Rop::Copy)
+            readRun(img_, d.x(), d.y() + row, d.width(), out);
         switch (rop) {
         case Rop::Copy:
             for (int i = 0; i < d.width(); ++i)
@@ -261,6 +331,8 @@ void Bitmap::transfer(int dx, int dy, int w, int h, const Bitmap &src, int sx, i
                 out[i] = out[i] | in[i] | kOpaque;
             break;
         }
+        if (packedOut)
+            writeRun(img_, d.x(), d.y() + row, d.width(), out);
     }
     changed(d);
 }
@@ -271,13 +343,26 @@ void Bitmap::putSprite(int dx, int dy, int w, int h, const Bitmap &sheet, int ma
     transfer(dx, dy, w, h, sheet, picX, picY, Rop::Or);
 }
 
+void Bitmap::writeOne(int x, int y, QRgb color)
+{
+    if (wide(img_))
+        reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = color | kOpaque;
+    else
+        pack(img_.scanLine(y) + 3 * x, color);
+}
+
 void Bitmap::fill(const QRect &r, QRgb color)
 {
     const QRect d = r.intersected(img_.rect());
     if (d.isEmpty())
         return;
     const QRgb c = color | kOpaque;
+    const std::vector<QRgb> run(wide(img_) ? 0 : d.width(), c);
     for (int y = d.top(); y <= d.bottom(); ++y) {
+        if (!run.empty()) {
+            writeRun(img_, d.x(), y, d.width(), run.data());
+            continue;
+        }
         auto *out = reinterpret_cast<QRgb *>(img_.scanLine(y)) + d.x();
         std::fill(out, out + d.width(), c);
     }
@@ -288,14 +373,15 @@ QRgb Bitmap::pixel(int x, int y) const
 {
     if (!img_.valid(x, y))
         return 0;
-    return reinterpret_cast<const QRgb *>(img_.constScanLine(y))[x] | kOpaque;
+    QRgb p;
+    return *readRun(img_, x, y, 1, &p);
 }
 
 void Bitmap::setPixel(int x, int y, QRgb color)
 {
     if (!img_.valid(x, y))
         return;
-    reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = color | kOpaque;
+    writeOne(x, y, color);
     changed(QRect(x, y, 1, 1));
 }
 
@@ -315,7 +401,7 @@ void Bitmap::line(int x0, int y0, int x1, int y1, QRgb color)
     // The end point is left out, so polylines do not draw their joints twice.
     while (x != x1 || y != y1) {
         if (img_.valid(x, y)) {
-            reinterpret_cast<QRgb *>(img_.scanLine(y))[x] = c;
+            writeOne(x, y, c);
             touched |= QRect(x, y, 1, 1);
         }
         const int e2 = 2 * err;

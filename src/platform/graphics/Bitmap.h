@@ -1,7 +1,8 @@
 #pragma once
-// An off-screen picture in 32-bit RGB with the block transfers, pen lines and
-// text the puzzles draw with. Every write reports the changed rectangle to an
-// optional hook, which is how a paint box shows each frame at once.
+// An off-screen picture in RGB with the block transfers, pen lines and text
+// the puzzles draw with: four bytes a pixel, or three for a loaded picture
+// and a bitmap only composed in. Every write reports the changed rectangle
+// to an optional hook, which is how a paint box shows each frame at once.
 #include <QFont>
 #include <QImage>
 #include <QRect>
@@ -11,6 +12,10 @@
 namespace quirlo {
 
 enum class Rop { Copy, And, Or };
+
+// Bytes a pixel: four for what is shown, three for pictures only composed
+// in or copied from, which saves a quarter of their memory.
+enum class PixelBytes { Four, Three };
 
 // Why a picture file could not be loaded; the shell words it in the player's language.
 enum class BmpFault {
@@ -32,7 +37,7 @@ struct TextStyle {
 class Bitmap {
 public:
     Bitmap() = default;
-    Bitmap(int width, int height);   // filled black
+    Bitmap(int width, int height, PixelBytes bytes = PixelBytes::Four);   // filled black
 
     int width() const { return img_.width(); }
     int height() const { return img_.height(); }
@@ -40,12 +45,12 @@ public:
     bool isNull() const { return img_.isNull(); }
 
     // Resizes to width x height, black; drops the old content.
-    void setSize(int width, int height);
+    void setSize(int width, int height, PixelBytes bytes = PixelBytes::Four);
 
     // Loads a BMP file. On failure the bitmap is unchanged, false is returned,
     // *error (when given) says why in plain English words and *fault which
     // kind of trouble it was. A file whose pixel data is cut short counts as
-    // one that cannot be loaded.
+    // one that cannot be loaded. The picture keeps three bytes a pixel.
     bool loadBmp(const QString &path, QString *error = nullptr, BmpFault *fault = nullptr);
     // Takes a copy of any image, converted to 32-bit RGB.
     void assign(const QImage &image);
@@ -95,6 +100,7 @@ public:
 
 private:
     void changed(const QRect &r);
+    void writeOne(int x, int y, QRgb color);   // inside the picture, either width
     QImage img_;
     ChangeHook hook_;
     int held_ = 0;

@@ -95,7 +95,7 @@ bool PlayCycle::start(int game, QString *error)
     offeredPath_.clear();
     if (!ahead && !loadSheet(game, sheet_, error))
         return false;
-    work_.setSize(666, 333);
+    work_.setSize(666, 333, PixelBytes::Three);   // composed in, never shown itself
     GameStatus.fill(gsNotSetUp);
     GameClock.fill(0);
     for (History &h : history_)
