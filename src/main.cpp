@@ -16,6 +16,7 @@
 #include <QFont>
 #include <QThread>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <string_view>
 #include <thread>
@@ -87,6 +88,11 @@ int main(int argc, char *argv[])
     // Qt takes the first thread that touches it for the main thread; the
     // warm-up below opens files through Qt, so this thread claims it first.
     QThread::currentThread();
+    // The main thread keeps its heap and the workers share one more: an
+    // arena for each (two at the start alone) would keep its own freed
+    // memory for the whole run, and one heap for all would make the window
+    // wait for the allocator while the start's workers use it.
+    mallopt(M_ARENA_MAX, 2);
     QCoreApplication::setOrganizationName(QStringLiteral("Zintar"));
     QCoreApplication::setApplicationName(QStringLiteral("Quirlo"));
     // The name of the installed menu entry (dist/): a Wayland compositor

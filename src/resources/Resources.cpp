@@ -96,10 +96,9 @@ public:
                 pick = std::min(s, largest_);
                 break;
             }
-        // A size decoded ahead of time (preloadPictures) is handed over once.
         const QString path = iconPath(pick);
         QImage img = load(path);
-        decoded.remove(path);
+        decoded.remove(path);   // never kept: see the class's comment
         if (img.isNull())
             return {};
         if (pick > want && want > 0)
@@ -153,9 +152,8 @@ void preloadPictures()
     for (const char *name : {"mix", "option", "pause", "sound", "music", "best", "exit", "durev", "zeduzi", "rode",
                              "razid", "tongue", "help", "info", "zintar"})
         buttonPicture(QLatin1String(name));
-    for (int size : kIconSizes)
-        if (size <= kWindowIconLargest)
-            load(iconPath(size));   // each kept until the window icon takes it
+    // Not the window icon: only X11 under a window manager asks for it, and
+    // elsewhere (Wayland, a bare X server) pictures decoded for it would stay.
     resourceBitmap(rbDigitStrip);
     // Not the splash: it shows after the first paint and is decoded then.
 }
