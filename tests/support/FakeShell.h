@@ -52,7 +52,7 @@ private:
 class FakeShell final : public PuzzleServices {
 public:
     explicit FakeShell(int sheetWidth = 812, int sheetHeight = 333)
-        : sheet(sheetWidth, sheetHeight), work(666, 333), area(500, 333)
+        : sheet(sheetWidth, sheetHeight), work(666, 333, PixelBytes::Three), area(500, 333)   // work as the game's
     {
         area.setChangeHook([this](const QRect &r) { areaChanges.push_back(r); });
     }

@@ -9,6 +9,7 @@
 #include <QImageReader>
 #include <QtEndian>
 #include <QPainter>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -62,8 +63,14 @@ const QRgb *readRun(const QImage &img, int x, int y, int n, QRgb *buffer)
 void writeRun(QImage &img, int x, int y, int n, const QRgb *run)
 {
     uchar *p = img.scanLine(y) + 3 * x;
-    for (int i = 0; i < n; ++i, p += 3)
-        pack(p, run[i]);
+    // Four bytes written at once, the fourth overwritten by the next pixel;
+    // the last pixel's three alone, as it may end the picture.
+    for (int i = 0; i + 1 < n; ++i, p += 3) {
+        const quint32 v = qToBigEndian(run[i] << 8);
+        std::memcpy(p, &v, 4);
+    }
+    if (n > 0)
+        pack(p, run[n - 1]);
 }
 }
 
@@ -300,39 +307,55 @@ void Bitmap::transfer(int dx, int dy, int w, int h, const Bitmap &src, int sx, i
         fromY = 0;
     }
 
-    // A copy between three-byte pictures moves the bytes as they are.
-    if (rop == Rop::Copy && !wide(img_) && !wide(*from)) {
-        for (int row = 0; row < d.height(); ++row)
-            std::memcpy(img_.scanLine(d.y() + row) + 3 * d.x(), from->constScanLine(fromY + row) + 3 * fromX,
-                        3 * size_t(d.width()));
+    const int n = d.width();
+    // Between three-byte pictures the bytes are combined as they are: the
+    // modes work bit by bit, so channels never mix.
+    if (!wide(img_) && !wide(*from)) {
+        for (int row = 0; row < d.height(); ++row) {
+            uchar *out = img_.scanLine(d.y() + row) + 3 * d.x();
+            const uchar *in = from->constScanLine(fromY + row) + 3 * fromX;
+            if (rop == Rop::Copy)
+                std::memcpy(out, in, 3 * size_t(n));
+            else if (rop == Rop::And)
+                for (int i = 0; i < 3 * n; ++i)
+                    out[i] &= in[i];
+            else
+                for (int i = 0; i < 3 * n; ++i)
+                    out[i] |= in[i];
+        }
         changed(d);
         return;
     }
     // Otherwise a three-byte side goes through a row buffer; four-byte rows are used in place.
     const bool packedOut = !wide(img_);
-    std::vector<QRgb> inRun(wide(*from) ? 0 : d.width());
-    std::vector<QRgb> outRun(packedOut ? d.width() : 0);
+    QVarLengthArray<QRgb, 1024> inRun(wide(*from) ? 0 : n);
+    QVarLengthArray<QRgb, 1024> outRun(packedOut ? n : 0);
     for (int row = 0; row < d.height(); ++row) {
-        const QRgb *in = readRun(*from, fromX, fromY + row, d.width(), inRun.data());
         QRgb *out = packedOut ? outRun.data() : reinterpret_cast<QRgb *>(img_.scanLine(d.y() + row)) + d.x();
-        if (packedOut && rop != Rop::Copy)
-            readRun(img_, d.x(), d.y() + row, d.width(), out);
-        switch (rop) {
-        case Rop::Copy:
-            for (int i = 0; i < d.width(); ++i)
-                out[i] = in[i] | kOpaque;
-            break;
-        case Rop::And:
-            for (int i = 0; i < d.width(); ++i)
-                out[i] = (out[i] & in[i]) | kOpaque;
-            break;
-        case Rop::Or:
-            for (int i = 0; i < d.width(); ++i)
-                out[i] = out[i] | in[i] | kOpaque;
-            break;
+        if (rop == Rop::Copy) {
+            // Unpacked straight into a four-byte row, packed straight from one.
+            if (packedOut)
+                writeRun(img_, d.x(), d.y() + row, n, readRun(*from, fromX, fromY + row, n, out));
+            else if (!wide(*from))
+                readRun(*from, fromX, fromY + row, n, out);
+            else {
+                const QRgb *in = readRun(*from, fromX, fromY + row, n, nullptr);
+                for (int i = 0; i < n; ++i)
+                    out[i] = in[i] | kOpaque;
+            }
+            continue;
         }
+        const QRgb *in = readRun(*from, fromX, fromY + row, n, inRun.data());
         if (packedOut)
-            writeRun(img_, d.x(), d.y() + row, d.width(), out);
+            readRun(img_, d.x(), d.y() + row, n, out);
+        if (rop == Rop::And)
+            for (int i = 0; i < n; ++i)
+                out[i] = (out[i] & in[i]) | kOpaque;
+        else
+            for (int i = 0; i < n; ++i)
+                out[i] = out[i] | in[i] | kOpaque;
+        if (packedOut)
+            writeRun(img_, d.x(), d.y() + row, n, out);
     }
     changed(d);
 }
