@@ -152,6 +152,9 @@ int main(int argc, char *argv[])
 #ifdef QUIRLO_HAVE_FONTCONFIG
     fonts.join();
 #endif
+    // Both workers are done: what they freed goes back before the window
+    // shows, or the arena they shared would keep it for the whole run.
+    malloc_trim(0);
     if (!created)
         return 1;
     mainForm.createDialogs();
