@@ -183,8 +183,6 @@ Q_DECLARE_METATYPE(BmpShape)
 
 class TstBitmap : public QObject {
     Q_OBJECT
-    void checkTransfer(Bitmap &dst, const Bitmap &other, Rop rop, bool self, QRect region, QPoint from,
-                       const QString &why);
 private slots:
     void transfer_data();
     void transfer();
@@ -231,37 +229,8 @@ void TstBitmap::transfer_data()
     QTest::newRow("self or clipped") << Rop::Or << QSize() << true << QRect(4, 2, 9, 9) << QPoint(0, 0);
 }
 
-// Checked pixel by pixel against the definition: a destination pixel changes
-// only when it lies in the region and its source pixel lies in the source.
-// Each side is tried with four bytes a pixel and with three (a loaded sheet,
-// which the puzzles also stamp into itself).
-void TstBitmap::transfer()
-{
-    QFETCH(Rop, rop);
-    QFETCH(QSize, srcSize);
-    QFETCH(bool, self);
-    QFETCH(QRect, region);
-    QFETCH(QPoint, from);
-
-    for (const int sides : {0, 1, 2, 3}) {
-        const bool packedDst = sides & 1, packedSrc = sides & 2;
-        if (self && packedSrc != packedDst)
-            continue;
-        const QString why = QStringLiteral("%1 bytes into %2: ").arg(packedSrc ? 3 : 4).arg(packedDst ? 3 : 4);
-        Bitmap dst = patterned(8, 6, 0xff3c96a5);
-        Bitmap other = patterned(qMax(srcSize.width(), 1), qMax(srcSize.height(), 1), 0xffc3695a);
-        if (packedDst)
-            dst = packed(dst);
-        if (packedSrc)
-            other = packed(other);
-        checkTransfer(dst, other, rop, self, region, from, why);
-        if (QTest::currentTestFailed())
-            return;
-    }
-}
-
-void TstBitmap::checkTransfer(Bitmap &dst, const Bitmap &other, Rop rop, bool self, QRect region, QPoint from,
-                              const QString &why)
+static void checkTransfer(Bitmap &dst, const Bitmap &other, Rop rop, bool self, QRect region, QPoint from,
+                          const QString &why)
 {
     const Bitmap before = dst;
     const Bitmap &src = self ? before : other;
@@ -293,6 +262,35 @@ void TstBitmap::checkTransfer(Bitmap &dst, const Bitmap &other, Rop rop, bool se
     }
 }
 
+// Checked pixel by pixel against the definition: a destination pixel changes
+// only when it lies in the region and its source pixel lies in the source.
+// Each side is tried with four bytes a pixel and with three (a loaded sheet,
+// which the puzzles also stamp into itself).
+void TstBitmap::transfer()
+{
+    QFETCH(Rop, rop);
+    QFETCH(QSize, srcSize);
+    QFETCH(bool, self);
+    QFETCH(QRect, region);
+    QFETCH(QPoint, from);
+
+    for (const int sides : {0, 1, 2, 3}) {
+        const bool packedDst = sides & 1, packedSrc = sides & 2;
+        if (self && packedSrc != packedDst)
+            continue;
+        const QString why = QStringLiteral("%1 bytes into %2: ").arg(packedSrc ? 3 : 4).arg(packedDst ? 3 : 4);
+        Bitmap dst = patterned(8, 6, 0xff3c96a5);
+        Bitmap other = patterned(qMax(srcSize.width(), 1), qMax(srcSize.height(), 1), 0xffc3695a);
+        if (packedDst)
+            dst = packed(dst);
+        if (packedSrc)
+            other = packed(other);
+        checkTransfer(dst, other, rop, self, region, from, why);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
 // The way the puzzles put a sprite on a background: AND the mask, OR the picture.
 void TstBitmap::spriteCompose()
 {
@@ -321,7 +319,7 @@ void TstBitmap::packedPixels()
     Bitmap sheet = packed(wideSheet);
     QCOMPARE(sheet.image().format(), QImage::Format_RGB888);
     QCOMPARE(sheet.image().convertToFormat(QImage::Format_RGB32), wideSheet.image());
-
+    QCOMPARE(Bitmap(2, 2, PixelBytes::Three).pixel(1, 1), QRgb(0xff000000));   // made black, as a four-byte one
     Bitmap a = patterned(9, 7, 0xff102030), b = a;
     a.putSprite(1, 1, 4, 4, sheet, 0, 0, 4, 2);
     b.putSprite(1, 1, 4, 4, wideSheet, 0, 0, 4, 2);
@@ -333,9 +331,11 @@ void TstBitmap::packedPixels()
         m->setPixel(8, 6, 0x12345678);
         m->line(0, 6, 8, 0, 0x00fedcba);
     }
-    QCOMPARE(sheet.pixel(3, 2), QRgb(0xffabcdef));
     QCOMPARE(sheet.pixel(8, 6), QRgb(0xff345678));
     QCOMPARE(sheet.image().convertToFormat(QImage::Format_RGB32), c.image());
+    const quint32 raw = 0x00123456;   // a four-byte pixel reads opaque, whatever its fourth byte holds
+    c.assign(QImage(reinterpret_cast<const uchar *>(&raw), 1, 1, QImage::Format_RGB32));
+    QCOMPARE(c.pixel(0, 0), QRgb(0xff123456));
 }
 
 void TstBitmap::line_data()

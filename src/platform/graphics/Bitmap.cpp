@@ -397,7 +397,7 @@ QRgb Bitmap::pixel(int x, int y) const
     if (!img_.valid(x, y))
         return 0;
     QRgb p;
-    return *readRun(img_, x, y, 1, &p);
+    return *readRun(img_, x, y, 1, &p) | kOpaque;
 }
 
 void Bitmap::setPixel(int x, int y, QRgb color)
