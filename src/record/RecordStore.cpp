@@ -119,7 +119,7 @@ RecordStore::Opened RecordStore::openFile()
 {
     const QByteArray name = QFile::encodeName(path_);
     if (lib().open_v2(name.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                        nullptr) != SQLITE_OK)
+                      nullptr) != SQLITE_OK)
         return (fail("cannot be opened"), Opened::Failed);
     // A second copy of the game writing at the same moment waits its turn.
     lib().busy_timeout(db_, 3000);

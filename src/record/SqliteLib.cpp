@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace quirlo {
 
