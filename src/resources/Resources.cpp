@@ -19,16 +19,21 @@ namespace {
 // load every image plugin to ask each whether it knows the data.
 QHash<QString, QImage> decoded;
 
-QImage load(const QString &path)
+QImage decode(const QString &path)
 {
     static bool once = (initQuirloResources(), true);
     (void)once;
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
+
+QImage load(const QString &path)
+{
     auto it = decoded.constFind(path);
     if (it != decoded.constEnd())
         return *it;
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage img = reader.read();
+    const QImage img = decode(path);
     decoded.insert(path, img);
     return img;
 }
@@ -61,10 +66,7 @@ QPixmap dialogBackdrop()
 
 QImage splashPicture()
 {
-    const QString path = QStringLiteral(":/quirlo/splash.png");
-    const QImage img = load(path);
-    decoded.remove(path);   // shown once a run: not worth keeping
-    return img;
+    return decode(QStringLiteral(":/quirlo/splash.png"));   // shown once a run: not worth keeping
 }
 
 namespace {
@@ -96,9 +98,7 @@ public:
                 pick = std::min(s, largest_);
                 break;
             }
-        const QString path = iconPath(pick);
-        QImage img = load(path);
-        decoded.remove(path);   // never kept: see the class's comment
+        QImage img = decode(iconPath(pick));   // never kept: see the class's comment
         if (img.isNull())
             return {};
         if (pick > want && want > 0)

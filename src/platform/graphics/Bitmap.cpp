@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 namespace quirlo {
 
@@ -380,9 +379,10 @@ void Bitmap::fill(const QRect &r, QRgb color)
     if (d.isEmpty())
         return;
     const QRgb c = color | kOpaque;
-    const std::vector<QRgb> run(wide(img_) ? 0 : d.width(), c);
+    QVarLengthArray<QRgb, 1024> run(wide(img_) ? 0 : d.width());
+    std::fill(run.begin(), run.end(), c);
     for (int y = d.top(); y <= d.bottom(); ++y) {
-        if (!run.empty()) {
+        if (!run.isEmpty()) {
             writeRun(img_, d.x(), y, d.width(), run.data());
             continue;
         }
